@@ -1,0 +1,38 @@
+// The solver's program logic: reads the pair list, tallies how often each
+// distinct value is the second element of a pair, and writes either the
+// number of distinct values and the root's value, or "0 0".
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "solver/platform.h"
+
+namespace solver {
+
+// Values are 16-bit, so at most 65536 distinct values can occur: the table
+// holds them all and every input gets its answer.
+inline constexpr std::int32_t MAX_NODES = 65536;
+
+struct NodeRow {
+  std::int16_t value = 0;
+  std::int16_t inCount = 0;  // pairs that had this value as their second element
+};
+
+// Rows are numbered from 1 in order of first appearance. rowOf indexes them
+// by value, so a lookup never scans the rows.
+struct NodeTable {
+  std::int32_t count = 0;                    // rows in use
+  std::array<NodeRow, MAX_NODES + 1> rows{};  // rows[0] is never used
+  std::array<std::int32_t, 65536> rowOf{};    // by value as unsigned 16 bits; 0: no row yet
+};
+
+// The number of the row whose value is v, or count + 1 when there is none
+// yet: the number at which the caller appends it.
+std::int32_t findRow(const NodeTable& table, std::int16_t v);
+
+// The whole run, from reading standard input to exiting: the status is 0
+// after the answer line, or a run-time error code.
+[[noreturn]] void solve(Platform& platform);
+
+}  // namespace solver

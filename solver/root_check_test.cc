@@ -1,0 +1,137 @@
+#include "solver/root_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "solver/fake_platform.h"
+#include "solver/solver_cases.h"
+
+namespace solver {
+namespace {
+
+struct RunResult {
+  std::string output;
+  int status;
+};
+
+RunResult run(FakePlatform& platform) {
+  try {
+    solve(platform);
+  } catch (const Exited& e) {
+    return {platform.output, e.status};
+  }
+}
+
+RunResult run(const std::string& input, std::size_t chunk = SIZE_MAX) {
+  FakePlatform platform;
+  platform.input = input;
+  platform.chunk = chunk;
+  return run(platform);
+}
+
+TEST(RootCheck, EveryCaseGivesItsAnswerWhateverTheReadSizes) {
+  for (const SolverCase& c : solverCases()) {
+    for (std::size_t chunk = 1; chunk <= 130; ++chunk) {
+      const RunResult r = run(c.input, chunk);
+      ASSERT_EQ(r.output, c.output) << c.name << ", " << chunk << " bytes per read";
+      ASSERT_EQ(r.status, c.status) << c.name << ", " << chunk << " bytes per read";
+    }
+  }
+}
+
+TEST(RootCheck, FindRowGivesTheRowOrOnePastTheLast) {
+  auto table = std::make_unique<NodeTable>();
+  EXPECT_EQ(findRow(*table, 5), 1);
+  table->count = 2;
+  table->rows[1] = {-1, 0};
+  table->rowOf[0xFFFF] = 1;
+  table->rows[2] = {5, 1};
+  table->rowOf[5] = 2;
+  EXPECT_EQ(findRow(*table, -1), 1);
+  EXPECT_EQ(findRow(*table, 5), 2);
+  EXPECT_EQ(findRow(*table, 6), 3);
+}
+
+// A tree over `values` distinct values spread across the 16-bit range, its
+// arcs in shuffled order; returns the input and sets the expected answer.
+std::string randomTree(int values, std::uint32_t seed, std::string& answer) {
+  std::mt19937 random(seed);
+  std::vector<int> all(65536);
+  std::iota(all.begin(), all.end(), -32768);
+  std::shuffle(all.begin(), all.end(), random);
+  std::vector<std::pair<int, int>> arcs;
+  for (int i = 1; i < values; ++i) {
+    arcs.emplace_back(all[std::uniform_int_distribution<int>(0, i - 1)(random)], all[i]);
+  }
+  std::shuffle(arcs.begin(), arcs.end(), random);
+  std::string input = std::to_string(arcs.size()) + "\r\n";
+  for (const auto& [x, y] : arcs) input += std::to_string(x) + " " + std::to_string(y) + "\r\n";
+  answer = std::to_string(values) + " " + std::to_string(all[0]) + "\r\n";
+  return input;
+}
+
+TEST(RootCheck, AnswersTreesBeyondTwoThousandValues) {
+  for (const int values : {2001, 5000, 32768}) {
+    std::string answer;
+    const std::string input = randomTree(values, static_cast<std::uint32_t>(values), answer);
+    const RunResult r = run(input);
+    EXPECT_EQ(r.output, answer) << values << " values";
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST(RootCheck, ReadErrorStopsTheRunWithItsCode) {
+  FakePlatform platform;
+  platform.input = "2\r\n1 2\r\n2 3\r\n";
+  platform.chunk = 4;
+  platform.readFault = FakeFault{8, EIO};
+  const RunResult r = run(platform);
+  EXPECT_EQ(r.output, "Runtime error 005 at 0000:0002.\r\n");
+  EXPECT_EQ(r.status, EIO);
+}
+
+TEST(RootCheck, AnswerThatCannotBeStoredIsReported) {
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> room;
+    std::optional<FakeFault> fault;
+    int status;
+  };
+  const Case cases[] = {
+      {"disk full", std::nullopt, FakeFault{0, ENOSPC, true}, 101},
+      {"short write", 2, std::nullopt, 101},
+      {"closed pipe", std::nullopt, FakeFault{0, EPIPE}, EPIPE},
+      {"closed handle", std::nullopt, FakeFault{0, EBADF}, EBADF},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    platform.input = "1\r\n5 7\r\n";
+    platform.outputRoom = c.room;
+    platform.writeFault = c.fault;
+    const RunResult r = run(platform);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    // The report is attempted after the failed answer line.
+    ASSERT_GE(platform.writes.size(), 2u) << c.name;
+    EXPECT_EQ(platform.writes[0], "2 5\r\n") << c.name;
+    EXPECT_EQ(platform.writes[1], "R") << c.name;
+  }
+}
+
+TEST(RootCheck, InterruptWhileWaitingForInputWritesNothing) {
+  FakePlatform platform;
+  platform.input = "2\r\n1 2\r\n2 3\r\n";
+  platform.interruptAt = 8;
+  const RunResult r = run(platform);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.output, "");
+}
+
+}  // namespace
+}  // namespace solver

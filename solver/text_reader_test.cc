@@ -1,0 +1,212 @@
+#include "solver/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "solver/fake_platform.h"
+#include "solver/text_writer.h"
+
+namespace solver {
+namespace {
+
+class TextReaderTest : public ::testing::Test {
+ protected:
+  // Built on first use, so that a test sets up the fake first.
+  TextReader& reader() {
+    if (!reader_) {
+      writer_.emplace(platform, ioResult);
+      reader_.emplace(platform, ioResult, *writer_);
+    }
+    return *reader_;
+  }
+  std::int32_t read() { return reader().readNumber(); }
+  void skip() { reader().skipLine(); }
+
+  FakePlatform platform;
+  IoResult ioResult;
+
+ private:
+  std::optional<TextWriter> writer_;
+  std::optional<TextReader> reader_;
+};
+
+struct TokenCase {
+  std::string input;
+  std::int32_t value;
+  std::uint16_t code;
+};
+
+TEST_F(TextReaderTest, ReadsOneToken) {
+  const TokenCase cases[] = {
+      {"  +12\r\n", 12, 0},
+      {"-0", 0, 0},
+      {"007", 7, 0},
+      {"$1f", 31, 0},
+      {"-$10", -16, 0},
+      {"$FFFFFFFF", -1, 0},
+      {"$000000001", 1, 0},
+      {"-$80000000", INT_MIN, 0},
+      {"$100000000", 0, kInvalidNumber},
+      {"2147483647", INT_MAX, 0},
+      {"2147483648", 0, kInvalidNumber},
+      {"-2147483648", INT_MIN, 0},
+      {"-2147483649", 0, kInvalidNumber},
+      {"99999999999999999999", 0, kInvalidNumber},
+      {"\x01\x1f\t\v5\x20", 5, 0},
+      {"5\x1A", 5, 0},
+      {"12a", 0, kInvalidNumber},
+      {"1.5", 0, kInvalidNumber},
+      {"+", 0, kInvalidNumber},
+      {"$", 0, kInvalidNumber},
+      {"-$", 0, kInvalidNumber},
+      {"$G", 0, kInvalidNumber},
+      {"--3", 0, kInvalidNumber},
+      {"+-3", 0, kInvalidNumber},
+      {"1+", 0, kInvalidNumber},
+      {"\x80", 0, kInvalidNumber},
+      {"7\xff", 0, kInvalidNumber},
+      {"", 0, 0},
+      {" \r\n\r\n ", 0, 0},
+      {"\x1A" "5", 0, 0},
+  };
+  for (const TokenCase& c : cases) {
+    FakePlatform fake;
+    fake.input = c.input;
+    IoResult result;
+    TextWriter writer(fake, result);
+    TextReader reader(fake, result, writer);
+    EXPECT_EQ(reader.readNumber(), c.value) << c.input;
+    EXPECT_EQ(result.code, c.code) << c.input;
+  }
+}
+
+TEST_F(TextReaderTest, FindsNumbersAcrossLineEnds) {
+  platform.input = "3\r\n\r\n4";
+  EXPECT_EQ(read(), 3);
+  EXPECT_EQ(read(), 4);
+}
+
+TEST_F(TextReaderTest, SplitsATokenAfter32Bytes) {
+  platform.input = std::string(39, '0') + "5";
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(read(), 5);
+  EXPECT_EQ(ioResult.code, 0);
+}
+
+TEST_F(TextReaderTest, KeepsReturningZeroAtTheEndWithoutReadingAgain) {
+  platform.input = "8";
+  EXPECT_EQ(read(), 8);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(read(), 0);
+    skip();
+  }
+  EXPECT_EQ(ioResult.code, 0);
+  EXPECT_EQ(platform.reads, 2u);  // the fake also fails the test on a read past the end
+}
+
+TEST_F(TextReaderTest, EndOfTextStopsEveryOperationInFrontOfIt) {
+  platform.input = "1 2\x1A 3\r\n4";
+  EXPECT_EQ(read(), 1);
+  skip();
+  EXPECT_EQ(read(), 0);
+  skip();
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(ioResult.code, 0);
+}
+
+TEST_F(TextReaderTest, SkipLineDiscardsTheRestOfTheLine) {
+  platform.input = "1 2 9\r\n3\r4";
+  EXPECT_EQ(read(), 1);
+  skip();
+  EXPECT_EQ(read(), 3);
+  skip();
+  EXPECT_EQ(read(), 4);
+}
+
+TEST_F(TextReaderTest, LineFeedAloneDoesNotEndALine) {
+  platform.input = "1\n2\n3\r\n4";
+  EXPECT_EQ(read(), 1);
+  skip();
+  EXPECT_EQ(read(), 4);
+}
+
+TEST_F(TextReaderTest, SkipLineWithoutCarriageReturnConsumesAllInput) {
+  platform.input = "1\n2\n3\n";
+  EXPECT_EQ(read(), 1);
+  skip();
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(ioResult.code, 0);
+}
+
+TEST_F(TextReaderTest, LineEndSplitAcrossReadsIsOneLineEnd) {
+  platform.input = "1\r\n";
+  platform.chunk = 2;
+  EXPECT_EQ(read(), 1);
+  skip();
+  EXPECT_EQ(platform.reads, 2u);  // the LF was fetched to complete the line end
+  EXPECT_EQ(read(), 0);
+}
+
+TEST_F(TextReaderTest, LongLineIsSkippedInFewReads) {
+  platform.input = "1 " + std::string(1'000'000, 'x') + "\r\n2";
+  EXPECT_EQ(read(), 1);
+  skip();
+  EXPECT_EQ(read(), 2);
+  EXPECT_LT(platform.reads, 12u);
+}
+
+TEST_F(TextReaderTest, ReadErrorIsStickyAndEndsTheLine) {
+  platform.input = "12 34\r\n56";
+  platform.readFault = FakeFault{3, 5};
+  EXPECT_EQ(read(), 12);
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(ioResult.code, 5);
+  skip();
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(ioResult.code, 5);
+}
+
+TEST_F(TextReaderTest, TokenCutShortByAReadErrorIsStillConverted) {
+  platform.input = "12";
+  platform.readFault = FakeFault{1, 5};
+  EXPECT_EQ(read(), 1);
+  EXPECT_EQ(ioResult.code, 5);
+}
+
+TEST_F(TextReaderTest, MalformedTokenCutShortReplacesTheReadError) {
+  platform.input = "1a";
+  platform.readFault = FakeFault{2, 5};
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(ioResult.code, kInvalidNumber);
+}
+
+TEST_F(TextReaderTest, OperationsDoNothingOnceACodeIsStored) {
+  platform.input = "x 1\r\n2";
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(ioResult.code, kInvalidNumber);
+  skip();
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(platform.reads, 1u);
+}
+
+TEST_F(TextReaderTest, InterruptEndsTheRunWithBufferedOutputWritten) {
+  platform.input = "12 34";
+  platform.interruptAt = 2;
+  IoResult result;
+  TextWriter writer(platform, result);
+  TextReader input(platform, result, writer);
+  writer.writeText("partial");
+  try {
+    input.readNumber();
+    FAIL() << "the run went on after the interrupt";
+  } catch (const Exited& e) {
+    EXPECT_EQ(e.status, 255);
+  }
+  EXPECT_EQ(platform.output, "partial");
+}
+
+}  // namespace
+}  // namespace solver
