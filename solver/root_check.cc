@@ -1,6 +1,8 @@
 #include "solver/root_check.h"
 
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "solver/io_result.h"
 #include "solver/run_end.h"
@@ -20,10 +22,22 @@ std::uint16_t indexOf(std::int16_t v) { return static_cast<std::uint16_t>(v); }
 // Numbers keep their low 16 bits as a two's-complement value: 65537 is 1.
 std::int16_t low16(std::int32_t v) { return static_cast<std::int16_t>(v); }
 
+// The table is allocated zeroed by calloc, so that its pages are only
+// touched as rows are used instead of being cleared up front.
+struct FreeTable {
+  void operator()(NodeTable* table) const { std::free(table); }
+};
+
+NodeTable* newTable() {
+  void* zeroed = std::calloc(1, sizeof(NodeTable));
+  if (!zeroed) throw std::bad_alloc();
+  return static_cast<NodeTable*>(zeroed);
+}
+
 void appendRow(NodeTable& table, std::int16_t v, std::int16_t inCount) {
   const std::int32_t row = ++table.count;
   table.rows[row] = {v, inCount};
-  table.rowOf[indexOf(v)] = row;
+  table.rowOf[indexOf(v)] = static_cast<std::uint16_t>(row);
 }
 
 }  // namespace
@@ -37,7 +51,7 @@ void solve(Platform& platform) {
   IoResult ioResult;
   TextWriter output(platform, ioResult);
   TextReader input(platform, ioResult, output);
-  const auto table = std::make_unique<NodeTable>();
+  const std::unique_ptr<NodeTable, FreeTable> table(newTable());
 
   const std::int16_t n = low16(input.readNumber());
   input.skipLine();

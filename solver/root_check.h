@@ -20,11 +20,12 @@ struct NodeRow {
 };
 
 // Rows are numbered from 1 in order of first appearance. rowOf indexes them
-// by value, so a lookup never scans the rows.
+// by value, so a lookup never scans the rows. At most 32767 pairs are read,
+// adding at most 65534 rows, so a row number fits in 16 bits.
 struct NodeTable {
-  std::int32_t count = 0;                    // rows in use
-  std::array<NodeRow, MAX_NODES + 1> rows{};  // rows[0] is never used
-  std::array<std::int32_t, 65536> rowOf{};    // by value as unsigned 16 bits; 0: no row yet
+  std::int32_t count = 0;                     // rows in use
+  std::array<NodeRow, MAX_NODES + 1> rows{};   // rows[0] is never used
+  std::array<std::uint16_t, 65536> rowOf{};    // by value as unsigned 16 bits; 0: no row yet
 };
 
 // The number of the row whose value is v, or count + 1 when there is none

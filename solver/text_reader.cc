@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <optional>
-#include <string_view>
 
 #include "solver/run_end.h"
 
@@ -17,20 +16,16 @@ int hexDigitValue(unsigned char c) {
 }
 
 // Converts a whole token, or returns nothing when it is not a number.
-std::optional<std::int32_t> convert(std::string_view token) {
+std::optional<std::int32_t> convert(const char* at, const char* end) {
   bool negative = false;
-  if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
-    negative = token.front() == '-';
-    token.remove_prefix(1);
-  }
-  if (token.empty()) return std::nullopt;
+  if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+  if (at == end) return std::nullopt;
 
-  if (token.front() == '$') {
-    token.remove_prefix(1);
-    if (token.empty()) return std::nullopt;
+  if (*at == '$') {
+    if (++at == end) return std::nullopt;
     std::uint32_t bits = 0;
-    for (const char c : token) {
-      const int digit = hexDigitValue(static_cast<unsigned char>(c));
+    for (; at != end; ++at) {
+      const int digit = hexDigitValue(static_cast<unsigned char>(*at));
       if (digit < 0 || (bits >> 28) != 0) return std::nullopt;
       bits = bits << 4 | static_cast<std::uint32_t>(digit);
     }
@@ -40,9 +35,10 @@ std::optional<std::int32_t> convert(std::string_view token) {
 
   const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
   std::uint64_t magnitude = 0;
-  for (const char c : token) {
-    if (c < '0' || c > '9') return std::nullopt;
-    magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit > 9) return std::nullopt;
+    magnitude = magnitude * 10 + digit;
     if (magnitude > limit) return std::nullopt;
   }
   return static_cast<std::int32_t>(negative ? 0 - magnitude : magnitude);
@@ -51,12 +47,14 @@ std::optional<std::int32_t> convert(std::string_view token) {
 }  // namespace
 
 TextReader::TextReader(Platform& platform, IoResult& ioResult, TextWriter& output)
-    : platform_(platform), ioResult_(ioResult), output_(output), buffer_(new char[kBufferSize]) {}
+    : platform_(platform), ioResult_(ioResult), output_(output),
+      storage_(std::make_unique_for_overwrite<Buffer>()),
+      buffer_(storage_->bytes) {}
 
 bool TextReader::refill() {
   if (exhausted_) return false;
   if (platform_.interruptPending()) interruptStop(output_);
-  const Transfer got = platform_.read({buffer_.get(), kBufferSize});
+  const Transfer got = platform_.read({buffer_, kBufferSize});
   if (platform_.interruptPending()) interruptStop(output_);
   pos_ = 0;
   end_ = got.error != 0 ? 0 : got.bytes;
@@ -66,29 +64,31 @@ bool TextReader::refill() {
   return false;
 }
 
-std::int32_t TextReader::readNumber() {
+std::int32_t TextReader::readAnyNumber() {
   if (ioResult_.failed()) return 0;
 
   for (;;) {
     if (!fill()) return 0;
-    const unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
-    if (c == kEndOfText) return 0;
-    if (c > 0x20) break;
+    if (buffer_[pos_] == kEndOfText) return 0;
+    if (!isSeparator(buffer_[pos_])) break;
     ++pos_;
   }
 
-  char token[kMaxToken];
+  const char* token = buffer_ + pos_;
   std::size_t length = 0;
-  while (length < kMaxToken && fill()) {
-    const char c = buffer_[pos_];
-    if (static_cast<unsigned char>(c) <= 0x20) break;
-    token[length++] = c;
-    ++pos_;
+  char copy[kMaxToken];
+  if (end_ - pos_ > kMaxToken) {
+    // The whole token and the byte that ends it are in the buffer.
+    while (length < kMaxToken && !isSeparator(token[length])) ++length;
+    pos_ += length;
+  } else {
+    while (length < kMaxToken && fill() && !isSeparator(buffer_[pos_])) copy[length++] = buffer_[pos_++];
+    token = copy;
   }
 
   // A failed refill can cut the token short: what was collected is still
   // converted, and a malformed rest replaces the read error with 106.
-  const std::optional<std::int32_t> value = convert({token, length});
+  const std::optional<std::int32_t> value = convert(token, token + length);
   if (!value) {
     ioResult_.code = kInvalidNumber;
     return 0;
@@ -100,12 +100,14 @@ void TextReader::skipLine() {
   if (ioResult_.failed()) return;
 
   while (fill()) {
-    const char* from = buffer_.get() + pos_;
+    const char* from = buffer_ + pos_;
     const std::size_t available = end_ - pos_;
-    const void* cr = std::memchr(from, '\r', available);
-    const std::size_t lineLength = cr ? static_cast<const char*>(cr) - from : available;
-    if (const void* eot = std::memchr(from, kEndOfText, lineLength)) {
-      pos_ += static_cast<const char*>(eot) - from;
+    // Most lines end right after their last number: no search for that.
+    const char* cr = *from == '\r' ? from : static_cast<const char*>(std::memchr(from, '\r', available));
+    const std::size_t lineLength = cr ? static_cast<std::size_t>(cr - from) : available;
+    const void* eot = lineLength != 0 ? std::memchr(from, kEndOfText, lineLength) : nullptr;
+    if (eot) {
+      pos_ += static_cast<std::size_t>(static_cast<const char*>(eot) - from);
       return;
     }
     pos_ += lineLength;

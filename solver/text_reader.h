@@ -7,7 +7,9 @@
 // does nothing.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 
@@ -31,7 +33,10 @@ class TextReader {
   // fit in 32 bits (taken as a signed pattern). An empty token, at the end of
   // input or in front of 0x1A, returns 0 and is no error. Any other token that
   // is not such a number stores 106 and returns 0.
-  std::int32_t readNumber();
+  std::int32_t readNumber() {
+    std::int32_t value;
+    return readPlainDecimal(value) ? value : readAnyNumber();
+  }
 
   // Consumes the rest of the current line through its CR and an LF right
   // after it. Stops in front of 0x1A, or at the end of input.
@@ -42,15 +47,81 @@ class TextReader {
   static constexpr std::size_t kMaxToken = 32;
   static constexpr char kEndOfText = 0x1A;
 
+  static bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+  // The common case, inline and without a loop over the digits: separators,
+  // then an optional sign, one to seven decimal digits and a separator, all
+  // in the buffer. Consumes that and returns true; otherwise consumes at most
+  // the separators and returns false.
+  bool readPlainDecimal(std::int32_t& value) {
+    if (ioResult_.failed()) return false;
+    std::size_t pos = pos_;
+    while (pos < end_ && isSeparator(buffer_[pos]) && buffer_[pos] != kEndOfText) ++pos;
+    pos_ = pos;
+    if (end_ - pos <= kMaxToken) return false;  // the token may run past the buffer
+
+    const char* p = buffer_ + pos;
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    std::uint32_t magnitude;
+    const std::size_t digits = decimalPrefix(p, magnitude);
+    if (digits == 0 || !isSeparator(p[digits])) return false;
+    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    pos_ = static_cast<std::size_t>(p + digits - buffer_);
+    return true;
+  }
+
+  // Reads the decimal digits at the start of the 8 bytes at p. Returns how
+  // many there are, from 1 to 7, with their value; 0 when there are none or
+  // all 8 bytes are digits.
+  static std::size_t decimalPrefix(const char* p, std::uint32_t& value) {
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr std::uint64_t kOnes = 0x0101010101010101;
+      std::uint64_t bytes;
+      std::memcpy(&bytes, p, sizeof bytes);
+      const std::uint64_t offsets = bytes ^ (kOnes * '0');  // digits become 0..9
+      // High bit of each byte that is not a digit: 10 or more after the xor.
+      const std::uint64_t nonDigits = (((offsets & (kOnes * 0x7F)) + kOnes * (0x80 - 10)) | offsets) & (kOnes * 0x80);
+      if (nonDigits == 0) return 0;
+      const std::size_t count = static_cast<std::size_t>(std::countr_zero(nonDigits)) / 8;
+      if (count == 0) return 0;
+      // Move the digits to the top bytes; the zero bytes below act as leading
+      // zeros. Then combine neighbours: pairs, fours, eights.
+      std::uint64_t v = offsets << (8 * (8 - count));
+      v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+      v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
+      v = v * 10000 + (v >> 32);
+      value = static_cast<std::uint32_t>(v);
+      return count;
+    } else {
+      std::size_t count = 0;
+      value = 0;
+      for (unsigned d; count < 8 && (d = static_cast<unsigned char>(p[count]) - unsigned{'0'}) <= 9; ++count) {
+        value = value * 10 + d;
+      }
+      return count == 8 ? 0 : count;
+    }
+  }
+
+  // Every other token, and every read that meets the end of the buffer.
+  std::int32_t readAnyNumber();
+
   // Makes at least one unread byte available. False at the end of input or
   // after a failed read, both of which are final.
   bool fill() { return pos_ < end_ || refill(); }
   bool refill();
 
+  // Page-aligned: the system copies into a misaligned buffer several times
+  // more slowly.
+  struct alignas(4096) Buffer {
+    char bytes[kBufferSize];
+  };
+
   Platform& platform_;
   IoResult& ioResult_;
   TextWriter& output_;
-  std::unique_ptr<char[]> buffer_;
+  const std::unique_ptr<Buffer> storage_;
+  char* const buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool exhausted_ = false;

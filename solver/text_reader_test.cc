@@ -72,14 +72,18 @@ TEST_F(TextReaderTest, ReadsOneToken) {
       {" \r\n\r\n ", 0, 0},
       {"\x1A" "5", 0, 0},
   };
+  // Each token alone, and with enough bytes after it that the reader sees
+  // the whole token in its buffer at once.
   for (const TokenCase& c : cases) {
-    FakePlatform fake;
-    fake.input = c.input;
-    IoResult result;
-    TextWriter writer(fake, result);
-    TextReader reader(fake, result, writer);
-    EXPECT_EQ(reader.readNumber(), c.value) << c.input;
-    EXPECT_EQ(result.code, c.code) << c.input;
+    for (const std::string& input : {c.input, c.input + "\r\n" + std::string(40, ' ')}) {
+      FakePlatform fake;
+      fake.input = input;
+      IoResult result;
+      TextWriter writer(fake, result);
+      TextReader reader(fake, result, writer);
+      EXPECT_EQ(reader.readNumber(), c.value) << input;
+      EXPECT_EQ(result.code, c.code) << input;
+    }
   }
 }
 

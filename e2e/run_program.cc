@@ -1,0 +1,150 @@
+#include "e2e/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+TempFile::TempFile(const std::string& bytes) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/judge-e2e-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  path_ = pattern;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot write " + path_);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+TempFile::~TempFile() { ::unlink(path_.c_str()); }
+
+std::string TempFile::contents() const {
+  std::ifstream in(path_, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+Child::Child(const Launch& launch) {
+  int pipeFds[2] = {-1, -1};
+  if (launch.output == Output::kPipe || launch.output == Output::kNoReader) {
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  }
+  int deviceFd = -1;
+  if (launch.output == Output::kDevFull) deviceFd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (launch.output == Output::kDevNull) deviceFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (launch.output == Output::kNoReader) {
+    ::close(pipeFds[0]);
+    pipeFds[0] = -1;
+  }
+  const int nullIn = launch.stdinFd < 0 ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(launch.program.c_str()));
+  for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    // Only async-signal-safe calls from here to exec.
+    ::dup2(launch.stdinFd >= 0 ? launch.stdinFd : nullIn, 0);
+    switch (launch.output) {
+      case Output::kPipe:
+      case Output::kNoReader:
+        ::dup2(pipeFds[1], 1);
+        break;
+      case Output::kDevFull:
+      case Output::kDevNull:
+        ::dup2(deviceFd, 1);
+        break;
+      case Output::kClosed:
+        ::close(1);
+        break;
+    }
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGINT, launch.ignoreInterrupt ? SIG_IGN : SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  if (pipeFds[1] >= 0) ::close(pipeFds[1]);
+  if (deviceFd >= 0) ::close(deviceFd);
+  if (nullIn >= 0) ::close(nullIn);
+  outputFd_ = pipeFds[0];
+}
+
+Child::~Child() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (outputFd_ >= 0) ::close(outputFd_);
+}
+
+Ended Child::wait(int timeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  Ended ended;
+  while (outputFd_ >= 0 && Clock::now() < deadline) {
+    pollfd p{outputFd_, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = ::read(outputFd_, chunk, sizeof chunk);
+    if (n > 0) {
+      ended.output.append(chunk, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      ::close(outputFd_);
+      outputFd_ = -1;
+    }
+  }
+  int raw = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid_, &raw, WNOHANG);
+    if (done == pid_) break;
+    if (Clock::now() >= deadline) {
+      ADD_FAILURE() << "child still running after " << timeoutSeconds << " s; killed";
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &raw, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  pid_ = -1;
+  if (WIFEXITED(raw)) ended.status = WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) ended.signal = WTERMSIG(raw);
+  return ended;
+}
+
+Ended run(const std::string& program, const std::string& input, const std::vector<std::string>& args,
+          Output output) {
+  const TempFile in(input);
+  const int fd = ::open(in.path().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + in.path());
+  Child child({program, args, fd, output, false});
+  ::close(fd);
+  return child.wait();
+}
+
+}  // namespace e2e
