@@ -1,0 +1,16 @@
+// The answer checker: judges one output file against one solution file by
+// their first two integers, and writes the score line and a comment.
+#pragma once
+
+#include <cstdio>
+#include <span>
+
+namespace checker {
+
+// Runs the whole check for the program's arguments (without the program
+// name): exactly three, the test input (never opened), the output file and
+// the solution file. The report goes to `report`. Every outcome, failures
+// included, is reported there; a process that runs this exits with 0.
+void check(std::span<const char* const> args, std::FILE* report);
+
+}  // namespace checker

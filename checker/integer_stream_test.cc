@@ -1,0 +1,101 @@
+#include "checker/integer_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace checker {
+namespace {
+
+using Numbers = std::vector<std::optional<std::int32_t>>;
+constexpr auto kFail = std::nullopt;
+
+class IntegerStreamTest : public ::testing::Test {
+ protected:
+  IntegerStreamTest() : path_(std::filesystem::temp_directory_path() / ("integer-stream-" + std::to_string(::getpid()))) {}
+  ~IntegerStreamTest() override { std::filesystem::remove(path_); }
+
+  // Reads `count` numbers from a file holding `bytes`, through a buffer of
+  // `bufferSize` bytes.
+  Numbers readFrom(const std::string& bytes, std::size_t count, std::size_t bufferSize) {
+    std::ofstream(path_, std::ios::binary) << bytes;
+    IntegerStream stream(bufferSize);
+    EXPECT_TRUE(stream.open(path_.c_str()));
+    Numbers got;
+    for (std::size_t i = 0; i < count; ++i) got.push_back(stream.read());
+    return got;
+  }
+
+  std::filesystem::path path_;
+};
+
+struct ReadCase {
+  std::string bytes;
+  Numbers numbers;
+};
+
+TEST_F(IntegerStreamTest, ReadsLikeFormattedExtraction) {
+  const std::string zeros(300, '0');
+  const std::string blanks(300, ' ');
+  const ReadCase cases[] = {
+      {"4 1", {4, 1, kFail}},
+      {"4 1\r\n", {4, 1, kFail}},
+      {" \t\r\n\v\f4\f\v\n\r\t 1", {4, 1, kFail}},
+      {"+4 01 -0", {4, 1, 0}},
+      {"-3\n2", {-3, 2, kFail}},
+      {"2147483647 -2147483648", {INT_MAX, INT_MIN, kFail}},
+      {zeros + "4 -" + zeros + "1", {4, -1, kFail}},
+      {blanks + "4" + blanks + "1", {4, 1, kFail}},
+      {"12a 3", {12, kFail, kFail}},
+      {"1.0", {1, kFail, kFail}},
+      {"1-", {1, kFail}},
+      {"1/0", {1, kFail}},
+      {"0x10", {0, kFail}},
+      {"", {kFail, kFail}},
+      {"   \r\n", {kFail}},
+      {"+", {kFail}},
+      {"- 1", {kFail, kFail}},
+      {"++1", {kFail}},
+      {"2147483648 1", {kFail, kFail}},
+      {"-2147483649", {kFail}},
+      {"4294967297", {kFail}},
+      {"99999999999999999999", {kFail}},
+      {"NaN", {kFail}},
+      {"inf", {kFail}},
+      {std::string("\0" "4", 2), {kFail}},
+      {"\x80" "4", {kFail}},
+      {"\xEF\xBB\xBF" "4 1", {kFail, kFail}},
+      {"4\x1A" "1", {4, kFail}},
+      {"4 1 7 8", {4, 1, 7, 8}},
+  };
+  for (const ReadCase& c : cases) {
+    for (const std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{64},
+                                         std::size_t{65}, IntegerStream::kDefaultBufferSize}) {
+      EXPECT_EQ(readFrom(c.bytes, c.numbers.size(), bufferSize), c.numbers)
+          << "bytes: \"" << c.bytes << "\", buffer of " << bufferSize;
+    }
+  }
+}
+
+TEST_F(IntegerStreamTest, ValueOutOfRangeFailsTheStreamForGood) {
+  std::ofstream(path_, std::ios::binary) << std::string(1 << 20, '9') << " 4 1";
+  IntegerStream stream(16);
+  ASSERT_TRUE(stream.open(path_.c_str()));
+  EXPECT_EQ(stream.read(), kFail);
+  EXPECT_EQ(stream.read(), kFail);
+}
+
+TEST_F(IntegerStreamTest, CannotOpenAMissingFileOrADirectory) {
+  IntegerStream missing;
+  EXPECT_FALSE(missing.open((path_.string() + "-missing").c_str()));
+  IntegerStream directory;
+  EXPECT_FALSE(directory.open(std::filesystem::temp_directory_path().c_str()));
+}
+
+}  // namespace
+}  // namespace checker
