@@ -16,6 +16,35 @@
 #include <thread>
 
 namespace e2e {
+namespace {
+
+// A test process started without standard handles (CI may close standard
+// input) would hand out 0, 1 or 2 for new pipes and files, and the child's
+// redirections would then clash. Points every closed one at /dev/null.
+bool openStandardHandles() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int opened = ::open("/dev/null", O_RDWR);
+      if (opened != fd) throw std::runtime_error("cannot reopen a standard handle");
+    }
+  }
+  return true;
+}
+
+// Before main, so that no descriptor the tests open lands on 0, 1 or 2.
+const bool handlesReady = openStandardHandles();
+
+// In the child: makes `to` a copy of `from` that survives exec. dup2 of a
+// descriptor onto itself would keep its close-on-exec flag.
+void redirect(int from, int to) {
+  if (from == to) {
+    ::fcntl(to, F_SETFD, 0);
+  } else {
+    ::dup2(from, to);
+  }
+}
+
+}  // namespace
 
 TempFile::TempFile(const std::string& bytes) {
   const char* dir = std::getenv("TMPDIR");
@@ -45,6 +74,7 @@ std::string TempFile::contents() const {
 }
 
 Child::Child(const Launch& launch) {
+  static_cast<void>(handlesReady);
   int pipeFds[2] = {-1, -1};
   if (launch.output == Output::kPipe || launch.output == Output::kNoReader) {
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -67,15 +97,15 @@ Child::Child(const Launch& launch) {
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     // Only async-signal-safe calls from here to exec.
-    ::dup2(launch.stdinFd >= 0 ? launch.stdinFd : nullIn, 0);
+    redirect(launch.stdinFd >= 0 ? launch.stdinFd : nullIn, 0);
     switch (launch.output) {
       case Output::kPipe:
       case Output::kNoReader:
-        ::dup2(pipeFds[1], 1);
+        redirect(pipeFds[1], 1);
         break;
       case Output::kDevFull:
       case Output::kDevNull:
-        ::dup2(deviceFd, 1);
+        redirect(deviceFd, 1);
         break;
       case Output::kClosed:
         ::close(1);
