@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 #include "e2e/run_program.h"
@@ -49,43 +51,61 @@ TEST(SolverProgram, ReportsAnAnswerThatCannotBeStored) {
   }
 }
 
-// Waits until the child has read everything written to the pipe so far, so
-// that it is known to be past its start-up and waiting in a read.
-void waitUntilDrained(int readEnd) {
-  for (int i = 0; i < 2000; ++i) {
-    int unread = 0;
-    if (::ioctl(readEnd, FIONREAD, &unread) == 0 && unread == 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// A solver whose standard input is a pipe that the test writes to.
+class SolverOnPipe : public ::testing::Test {
+ protected:
+  ~SolverOnPipe() override {
+    closeInput();
+    ::close(in_[0]);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
 
-TEST(SolverProgram, InterruptWhileWaitingForInputEndsWith255AndWritesNothing) {
-  int in[2];
-  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
-  Child child({kSolver, {}, in[0], Output::kPipe, false});
-  ASSERT_EQ(::write(in[1], "2\r\n1 2\r\n", 8), 8);
-  waitUntilDrained(in[0]);
-  ::kill(child.pid(), SIGINT);
-  const Ended r = child.wait();
-  ::close(in[0]);
-  ::close(in[1]);
+  // Starts the solver, sends it `first`, and returns once it has read that:
+  // it is then past its start-up and waiting in a read.
+  void start(bool ignoreInterrupt, std::string_view first) {
+    ASSERT_EQ(::pipe2(in_, O_CLOEXEC), 0);
+    child_.emplace(Launch{kSolver, {}, in_[0], Output::kPipe, ignoreInterrupt});
+    send(first);
+    for (int i = 0; i < 2000; ++i) {
+      int unread = 0;
+      if (::ioctl(in_[0], FIONREAD, &unread) == 0 && unread == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  void send(std::string_view bytes) {
+    ASSERT_EQ(::write(in_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  void interrupt() { ::kill(child_->pid(), SIGINT); }
+
+  void closeInput() {
+    if (in_[1] >= 0) ::close(in_[1]);
+    in_[1] = -1;
+  }
+
+  Ended wait() { return child_->wait(); }
+
+ private:
+  int in_[2] = {-1, -1};
+  std::optional<Child> child_;
+};
+
+TEST_F(SolverOnPipe, InterruptWhileWaitingForInputEndsWith255AndWritesNothing) {
+  start(false, "2\r\n1 2\r\n");
+  interrupt();
+  const Ended r = wait();
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.output, "");
 }
 
-TEST(SolverProgram, InterruptIgnoredAtStartStaysIgnored) {
-  int in[2];
-  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
-  Child child({kSolver, {}, in[0], Output::kPipe, true});
-  ASSERT_EQ(::write(in[1], "1\r\n", 3), 3);
-  waitUntilDrained(in[0]);
-  ::kill(child.pid(), SIGINT);
-  ASSERT_EQ(::write(in[1], "5 7\r\n", 5), 5);
-  ::close(in[1]);
-  const Ended r = child.wait();
-  ::close(in[0]);
+TEST_F(SolverOnPipe, InterruptIgnoredAtStartStaysIgnored) {
+  start(true, "1\r\n");
+  interrupt();
+  send("5 7\r\n");
+  closeInput();
+  const Ended r = wait();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.output, "2 5\r\n");
 }
