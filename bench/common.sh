@@ -22,7 +22,7 @@ build_release() {
 median_seconds() {
   local csv
   csv=$(mktemp)
-  hyperfine --style none --warmup 2 --min-runs 40 --export-csv "$csv" "$1" >/dev/null
+  hyperfine --style none --warmup 2 --min-runs 100 --export-csv "$csv" "$1" >/dev/null
   awk -F, 'NR == 2 { print $4 }' "$csv"
   rm -f "$csv"
 }

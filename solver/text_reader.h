@@ -43,7 +43,7 @@ class TextReader {
   void skipLine();
 
  private:
-  static constexpr std::size_t kBufferSize = 128 * 1024;
+  static constexpr std::size_t kBufferSize = 64 * 1024;
   static constexpr std::size_t kMaxToken = 32;
   static constexpr char kEndOfText = 0x1A;
 

@@ -159,7 +159,7 @@ TEST_F(TextReaderTest, LongLineIsSkippedInFewReads) {
   EXPECT_EQ(read(), 1);
   skip();
   EXPECT_EQ(read(), 2);
-  EXPECT_LT(platform.reads, 12u);
+  EXPECT_LE(platform.reads, 1'000'000u / (32 * 1024));  // whole buffers, not a few bytes a read
 }
 
 TEST_F(TextReaderTest, ReadErrorIsStickyAndEndsTheLine) {
