@@ -5,6 +5,8 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "solver/fake_platform.h"
 #include "solver/text_writer.h"
@@ -152,6 +154,49 @@ TEST_F(TextReaderTest, LineEndSplitAcrossReadsIsOneLineEnd) {
   skip();
   EXPECT_EQ(platform.reads, 2u);  // the LF was fetched to complete the line end
   EXPECT_EQ(read(), 0);
+}
+
+// Runs a script of operations ('r' reads a number, 's' skips a line) over
+// the input, delivered at most `chunk` bytes a read, and records each
+// result with the stored code.
+std::vector<std::string> trace(const std::string& input, std::size_t chunk, std::string_view script) {
+  FakePlatform platform;
+  platform.input = input;
+  platform.chunk = chunk;
+  IoResult ioResult;
+  TextWriter writer(platform, ioResult);
+  TextReader reader(platform, ioResult, writer);
+  std::vector<std::string> results;
+  for (const char op : script) {
+    const std::string value = op == 'r' ? std::to_string(reader.readNumber()) : (reader.skipLine(), "skip");
+    results.push_back(value + "/" + std::to_string(ioResult.code));
+  }
+  return results;
+}
+
+TEST(TextReaderReadSizes, SameResultsWhateverTheReadSizes) {
+  const std::string tokens = "  +12 $1f\r\n-$10 007\r\n1 2 9\r\n" + std::string(39, '0') + "5 6\r\n3\n4\r\n\r\n\r\n" +
+                             "-2147483648 2147483647 x\r\r\n8\r";
+  const struct {
+    std::string input;
+    std::string_view script;
+  } cases[] = {
+      {tokens + "\r\n9", "rrsrrsrsrrrsrsrrsssrrrr"},
+      {tokens + "\x1A" "9 9\r\n", "rrsrrsrsrrrsrsrrsssrrrrsr"},
+      {tokens + "12a 5\r\n6", "rrsrrsrsrrrsrsrrsssrrrrrsr"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> whole = trace(c.input, SIZE_MAX, c.script);
+    for (std::size_t chunk = 1; chunk <= 130; ++chunk) {
+      ASSERT_EQ(trace(c.input, chunk, c.script), whole) << chunk << " bytes per read";
+    }
+  }
+  // And the unchunked results are the expected ones: CR CR LF is two line
+  // ends, so the third skip takes the line that holds the 8.
+  EXPECT_EQ(trace(tokens + "\r\n9", SIZE_MAX, "rrsrrsrsrrrsrsrrsssrrrr"),
+            (std::vector<std::string>{"12/0", "31/0", "skip/0", "-16/0", "7/0", "skip/0", "1/0", "skip/0", "0/0",
+                                      "5/0", "6/0", "skip/0", "3/0", "skip/0", "-2147483648/0", "2147483647/0",
+                                      "skip/0", "skip/0", "skip/0", "9/0", "0/0", "0/0", "0/0"}));
 }
 
 TEST_F(TextReaderTest, LongLineIsSkippedInFewReads) {
