@@ -74,17 +74,10 @@ std::int32_t TextReader::readAnyNumber() {
     ++pos_;
   }
 
-  const char* token = buffer_ + pos_;
+  // The token may run across refills, so it is collected byte by byte.
+  char token[kMaxToken];
   std::size_t length = 0;
-  char copy[kMaxToken];
-  if (end_ - pos_ > kMaxToken) {
-    // The whole token and the byte that ends it are in the buffer.
-    while (length < kMaxToken && !isSeparator(token[length])) ++length;
-    pos_ += length;
-  } else {
-    while (length < kMaxToken && fill() && !isSeparator(buffer_[pos_])) copy[length++] = buffer_[pos_++];
-    token = copy;
-  }
+  while (length < kMaxToken && fill() && !isSeparator(buffer_[pos_])) token[length++] = buffer_[pos_++];
 
   // A failed refill can cut the token short: what was collected is still
   // converted, and a malformed rest replaces the read error with 106.
