@@ -14,6 +14,24 @@
 namespace solver {
 namespace {
 
+// Runs a script of operations ('r' reads a number, 's' skips a line) over
+// the input, delivered at most `chunk` bytes a read, and records each
+// result with the stored code.
+std::vector<std::string> trace(const std::string& input, std::size_t chunk, std::string_view script) {
+  FakePlatform platform;
+  platform.input = input;
+  platform.chunk = chunk;
+  IoResult ioResult;
+  TextWriter writer(platform, ioResult);
+  TextReader reader(platform, ioResult, writer);
+  std::vector<std::string> results;
+  for (const char op : script) {
+    const std::string value = op == 'r' ? std::to_string(reader.readNumber()) : (reader.skipLine(), "skip");
+    results.push_back(value + "/" + std::to_string(ioResult.code));
+  }
+  return results;
+}
+
 class TextReaderTest : public ::testing::Test {
  protected:
   // Built on first use, so that a test sets up the fake first.
@@ -78,13 +96,9 @@ TEST_F(TextReaderTest, ReadsOneToken) {
   // the whole token in its buffer at once.
   for (const TokenCase& c : cases) {
     for (const std::string& input : {c.input, c.input + "\r\n" + std::string(40, ' ')}) {
-      FakePlatform fake;
-      fake.input = input;
-      IoResult result;
-      TextWriter writer(fake, result);
-      TextReader reader(fake, result, writer);
-      EXPECT_EQ(reader.readNumber(), c.value) << input;
-      EXPECT_EQ(result.code, c.code) << input;
+      EXPECT_EQ(trace(input, SIZE_MAX, "r"),
+                std::vector<std::string>{std::to_string(c.value) + "/" + std::to_string(c.code)})
+          << input;
     }
   }
 }
@@ -154,24 +168,6 @@ TEST_F(TextReaderTest, LineEndSplitAcrossReadsIsOneLineEnd) {
   skip();
   EXPECT_EQ(platform.reads, 2u);  // the LF was fetched to complete the line end
   EXPECT_EQ(read(), 0);
-}
-
-// Runs a script of operations ('r' reads a number, 's' skips a line) over
-// the input, delivered at most `chunk` bytes a read, and records each
-// result with the stored code.
-std::vector<std::string> trace(const std::string& input, std::size_t chunk, std::string_view script) {
-  FakePlatform platform;
-  platform.input = input;
-  platform.chunk = chunk;
-  IoResult ioResult;
-  TextWriter writer(platform, ioResult);
-  TextReader reader(platform, ioResult, writer);
-  std::vector<std::string> results;
-  for (const char op : script) {
-    const std::string value = op == 'r' ? std::to_string(reader.readNumber()) : (reader.skipLine(), "skip");
-    results.push_back(value + "/" + std::to_string(ioResult.code));
-  }
-  return results;
 }
 
 TEST(TextReaderReadSizes, SameResultsWhateverTheReadSizes) {
