@@ -32,7 +32,7 @@ bool openStandardHandles() {
 }
 
 // Before main, so that no descriptor the tests open lands on 0, 1 or 2.
-const bool handlesReady = openStandardHandles();
+[[maybe_unused]] const bool handlesReady = openStandardHandles();
 
 // In the child: makes `to` a copy of `from` that survives exec. dup2 of a
 // descriptor onto itself would keep its close-on-exec flag.
@@ -74,7 +74,6 @@ std::string TempFile::contents() const {
 }
 
 Child::Child(const Launch& launch) {
-  static_cast<void>(handlesReady);
   int pipeFds[2] = {-1, -1};
   if (launch.output == Output::kPipe || launch.output == Output::kNoReader) {
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
