@@ -89,14 +89,13 @@ std::int32_t TextReader::readAnyNumber() {
   return *value;
 }
 
-void TextReader::skipLine() {
+void TextReader::skipAnyLine() {
   if (ioResult_.failed()) return;
 
   while (fill()) {
     const char* from = buffer_ + pos_;
     const std::size_t available = end_ - pos_;
-    // Most lines end right after their last number: no search for that.
-    const char* cr = *from == '\r' ? from : static_cast<const char*>(std::memchr(from, '\r', available));
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', available));
     const std::size_t lineLength = cr ? static_cast<std::size_t>(cr - from) : available;
     const void* eot = lineLength != 0 ? std::memchr(from, kEndOfText, lineLength) : nullptr;
     if (eot) {

@@ -40,7 +40,15 @@ class TextReader {
 
   // Consumes the rest of the current line through its CR and an LF right
   // after it. Stops in front of 0x1A, or at the end of input.
-  void skipLine();
+  void skipLine() {
+    // The common case inline: the line ends right here, and its CR LF is in
+    // the buffer.
+    if (!ioResult_.failed() && end_ - pos_ >= 2 && buffer_[pos_] == '\r') {
+      pos_ += buffer_[pos_ + 1] == '\n' ? 2 : 1;
+      return;
+    }
+    skipAnyLine();
+  }
 
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -105,6 +113,9 @@ class TextReader {
 
   // Every other token, and every read that meets the end of the buffer.
   std::int32_t readAnyNumber();
+
+  // Every other line end.
+  void skipAnyLine();
 
   // Makes at least one unread byte available. False at the end of input or
   // after a failed read, both of which are final.
