@@ -22,7 +22,7 @@ build_release() {
 median_seconds() {
   local csv
   csv=$(mktemp)
-  hyperfine --style none --warmup 2 --min-runs 100 --export-csv "$csv" "$1" >/dev/null
+  hyperfine --style none --warmup 2 --min-runs 50 --export-csv "$csv" "$1" >/dev/null
   awk -F, 'NR == 2 { print $4 }' "$csv"
   rm -f "$csv"
 }
@@ -33,15 +33,29 @@ peak_kib() {
 }
 
 # compare LABEL COMMAND REFERENCE TARGET_RATIO: prints one line of figures.
+# The command and the reference are measured in turn, three rounds, so that
+# a change in the machine's load during the run falls on both; the ratio is
+# the median of the three rounds' ratios, each of which is shown.
 compare() {
   local label=$1 command=$2 reference=$3 target=$4
-  local t r peak
-  t=$(median_seconds "$command")
-  r=$(median_seconds "$reference")
+  local rounds=() t r peak
+  for _ in 1 2 3; do
+    t=$(median_seconds "$command")
+    r=$(median_seconds "$reference")
+    rounds+=("$t $r")
+  done
   peak=$(peak_kib "$command")
-  awk -v l="$label" -v t="$t" -v r="$r" -v p="$peak" -v target="$target" 'BEGIN {
-    ratio = t / r
-    printf "%-34s median %8.4f s   reference %8.4f s   ratio %5.2f (target <= %s)   peak %6.2f MiB (target < 8)  %s\n",
-      l, t, r, ratio, target, p / 1024, (ratio <= target && p < 8192) ? "ok" : "MISSED"
-  }'
+  printf '%s\n' "${rounds[@]}" | awk -v l="$label" -v p="$peak" -v target="$target" '
+    { t[NR] = $1; r[NR] = $2; q[NR] = $1 / $2; all = all sprintf(" %.2f", q[NR]) }
+    END {
+      # the middle round by ratio
+      m = 1
+      for (i = 1; i <= NR; i++) {
+        below = 0; above = 0
+        for (j = 1; j <= NR; j++) { if (q[j] < q[i]) below++; if (q[j] > q[i]) above++ }
+        if (below <= 1 && above <= 1) m = i
+      }
+      printf "%-34s median %8.4f s   reference %8.4f s   ratio %5.2f (rounds:%s; target <= %s)   peak %6.2f MiB (target < 8)  %s\n",
+        l, t[m], r[m], q[m], all, target, p / 1024, (q[m] <= target && p < 8192) ? "ok" : "MISSED"
+    }'
 }
