@@ -1,12 +1,15 @@
-// A platform for tests: input from a string, output into a string, and every
-// fault as a plain field. It also checks its caller: no read after the end of
-// input or a failed read, no I/O after exit.
+// A platform for tests and fuzz targets: input from a string, output into a
+// string, and every fault as a plain field. It also checks its caller: a read
+// after the end of input or a failed read, or any I/O after exit, is a fault
+// of the caller and aborts the process with a message, so that a unit test
+// and a fuzz run alike report it.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +24,12 @@ struct Exited {
   int status;
 };
 
+inline void abortOnMisuse(bool misuse, const char* what) {
+  if (!misuse) return;
+  std::fprintf(stderr, "FakePlatform: %s\n", what);
+  std::abort();
+}
+
 struct FakeFault {
   std::size_t afterBytes;  // bytes that go through before the fault
   int error;               // the system's error number
@@ -32,6 +41,7 @@ class FakePlatform final : public Platform {
   // Input.
   std::string input;
   std::size_t chunk = SIZE_MAX;           // at most this many bytes per read
+  std::vector<std::size_t> chunks;        // if set, read i takes at most chunks[i % size] bytes (0 as 1)
   std::optional<FakeFault> readFault;     // the read after afterBytes fails
   std::optional<std::size_t> interruptAt; // the user interrupts once this many bytes were read
 
@@ -46,14 +56,16 @@ class FakePlatform final : public Platform {
   std::size_t reads = 0;
 
   Transfer read(std::span<char> into) override {
-    EXPECT_FALSE(exited_) << "read after exit";
-    EXPECT_FALSE(readOver_) << "read after the end of input or a failed read";
+    abortOnMisuse(exited_, "read after exit");
+    abortOnMisuse(readOver_, "read after the end of input or a failed read");
     ++reads;
     if (interruptAt && consumed_ >= *interruptAt) {
       interrupted_ = true;
       return {};
     }
-    std::size_t n = std::min({into.size(), chunk, input.size() - consumed_});
+    std::size_t limit = chunk;
+    if (!chunks.empty()) limit = std::max<std::size_t>(1, chunks[(reads - 1) % chunks.size()]);
+    std::size_t n = std::min({into.size(), limit, input.size() - consumed_});
     if (interruptAt) n = std::min(n, *interruptAt - consumed_);
     if (readFault) {
       if (consumed_ >= readFault->afterBytes) {
@@ -69,7 +81,7 @@ class FakePlatform final : public Platform {
   }
 
   Transfer write(std::span<const char> bytes) override {
-    EXPECT_FALSE(exited_) << "write after exit";
+    abortOnMisuse(exited_, "write after exit");
     writes.emplace_back(bytes.begin(), bytes.end());
     std::size_t n = bytes.size();
     if (outputRoom) n = std::min(n, *outputRoom - std::min(*outputRoom, output.size()));
@@ -93,7 +105,7 @@ class FakePlatform final : public Platform {
 
  private:
   void exitProcess(int status) override {
-    EXPECT_FALSE(exited_) << "exit twice";
+    abortOnMisuse(exited_, "exit twice");
     exited_ = true;
     throw Exited{status};
   }
