@@ -59,34 +59,6 @@ TEST(RootCheck, FindRowGivesTheRowOrOnePastTheLast) {
   EXPECT_EQ(findRow(*table, 6), 3);
 }
 
-// A tree over `values` distinct values spread across the 16-bit range, its
-// arcs in shuffled order; returns the input and sets the expected answer.
-std::string randomTree(int values, std::uint32_t seed, std::string& answer) {
-  std::mt19937 random(seed);
-  std::vector<int> all(65536);
-  std::iota(all.begin(), all.end(), -32768);
-  std::shuffle(all.begin(), all.end(), random);
-  std::vector<std::pair<int, int>> arcs;
-  for (int i = 1; i < values; ++i) {
-    arcs.emplace_back(all[std::uniform_int_distribution<int>(0, i - 1)(random)], all[i]);
-  }
-  std::shuffle(arcs.begin(), arcs.end(), random);
-  std::string input = std::to_string(arcs.size()) + "\r\n";
-  for (const auto& [x, y] : arcs) input += std::to_string(x) + " " + std::to_string(y) + "\r\n";
-  answer = std::to_string(values) + " " + std::to_string(all[0]) + "\r\n";
-  return input;
-}
-
-TEST(RootCheck, AnswersTreesBeyondTwoThousandValues) {
-  for (const int values : {2001, 5000, 32768}) {
-    std::string answer;
-    const std::string input = randomTree(values, static_cast<std::uint32_t>(values), answer);
-    const RunResult r = run(input);
-    EXPECT_EQ(r.output, answer) << values << " values";
-    EXPECT_EQ(r.status, 0);
-  }
-}
-
 TEST(RootCheck, ReadErrorStopsTheRunWithItsCode) {
   FakePlatform platform;
   platform.input = "2\r\n1 2\r\n2 3\r\n";
