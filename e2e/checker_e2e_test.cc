@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checker/checker_cases.h"
@@ -27,6 +28,23 @@ TEST(CheckerProgram, JudgesEveryCaseExactly) {
     const Ended r = judge(c.output, c.solution);
     EXPECT_EQ(r.output, c.report) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
+  }
+}
+
+// Every file of the hostile-output folders, judged against its solution.
+TEST(CheckerProgram, HostileOutputsScoreAsTheirFolderSays) {
+  const std::filesystem::path root = HOSTILE_OUTPUTS_DIR;
+  const std::string solution = (root / "solution").string();
+  for (const auto& [folder, report] : {std::pair{"never_10", std::string("0\nWrogn output \n")},
+                                       std::pair{"always_10", checker::kCorrect}}) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+      const Ended r = run(kChecker, "", {"/nonexistent/input", entry.path().string(), solution});
+      EXPECT_EQ(r.output.substr(0, report.size()), report) << entry.path();
+      EXPECT_EQ(r.status, 0) << entry.path();
+      ++files;
+    }
+    EXPECT_GE(files, 10) << folder;
   }
 }
 
