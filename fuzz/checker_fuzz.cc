@@ -2,7 +2,9 @@
 // the fuzz input give the length of the output file, the following bytes
 // are the output file and the rest is the solution file. The report must be
 // exactly the one that a plain reading of the two files calls for: "10"
-// only when both begin with two numbers in range, equal pair by pair.
+// only when both begin with two numbers in range, equal pair by pair. Both
+// files are also read through streams with small buffers, which must read
+// the same numbers.
 #include <stdio.h>  // open_memstream
 #include <stdlib.h>  // mkdtemp
 #include <unistd.h>  // rmdir
