@@ -19,6 +19,7 @@
 
 #include "checker/checker.h"
 #include "checker/integer_stream.h"
+#include "fuzz/escaped.h"
 
 namespace {
 
@@ -140,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string want = expectedReport(output, solution);
   if (got != want) {
-    std::fprintf(stderr, "report differs\n  got:  \"%s\"\n  want: \"%s\"\n", got.c_str(), want.c_str());
+    std::fprintf(stderr, "report differs\n  got:  \"%s\"\n  want: \"%s\"\n", fuzz::escaped(got).c_str(),
+                 fuzz::escaped(want).c_str());
     std::abort();
   }
 

@@ -79,16 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // Whatever fits is stored and the rest is lost: the bytes are always
       // the start of the clean run's. Losing part of an answer is an error,
       // except on a character device that stores less without complaint.
-      if (run.output != clean.output.substr(0, at)) fuzz::differ("output is not the clean run's start", run, clean);
-      int status = clean.status;
+      fuzz::Run want{clean.status, clean.output.substr(0, at)};
       if (clean.output.size() > at && clean.status == 0) {
         if (fault == Fault::kRoom) {
-          status = platform.characterDevice ? 0 : 101;
+          want.status = platform.characterDevice ? 0 : 101;
         } else {
-          status = noSpace && !platform.characterDevice ? 101 : error;
+          want.status = noSpace && !platform.characterDevice ? 101 : error;
         }
       }
-      if (run.status != status) fuzz::differ("output fault: status", run, clean);
+      if (run != want) fuzz::differ("output fault", run, want);
       break;
     }
   }

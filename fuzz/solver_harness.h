@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/escaped.h"
 #include "solver/fake_platform.h"
 #include "solver/root_check.h"
 
@@ -37,12 +38,12 @@ inline Run runSolver(std::string_view input) {
 // Stops the process with both runs shown; libFuzzer keeps the input.
 [[noreturn]] inline void differ(const char* what, const Run& got, const Run& want) {
   std::fprintf(stderr, "%s\n  got:  status %d, output \"%s\"\n  want: status %d, output \"%s\"\n", what,
-               got.status, got.output.c_str(), want.status, want.output.c_str());
+               got.status, escaped(got.output).c_str(), want.status, escaped(want.output).c_str());
   std::abort();
 }
 
 [[noreturn]] inline void broken(const char* what, const Run& run) {
-  std::fprintf(stderr, "%s: status %d, output \"%s\"\n", what, run.status, run.output.c_str());
+  std::fprintf(stderr, "%s: status %d, output \"%s\"\n", what, run.status, escaped(run.output).c_str());
   std::abort();
 }
 
