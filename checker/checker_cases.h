@@ -40,6 +40,8 @@ inline const std::vector<JudgeCase>& judgeCases() {
       {"nul_bytes", std::string("4\0 1", 4), "4 1\r\n", wrong("4 ?   4 1")},
       {"high_bytes", "4 \x80\xff", "4 1\r\n", wrong("4 ?   4 1")},
       {"byte_order_mark", "\xEF\xBB\xBF" "4 1", "4 1\r\n", wrong("? ?   4 1")},
+      {"control_byte_among_many_blanks", std::string(511, ' ') + "\x01" + std::string(100, ' ') + "4 1", "4 1\r\n",
+       wrong("? ?   4 1")},
       {"end_of_text_byte_is_not_white_space", "4\x1A 1", "4 1\r\n", wrong("4 ?   4 1")},
       {"solution_runtime_error_report", "0 0", "Runtime error 106 at 0000:0002.\r\n", wrong("0 0   ? ?")},
       {"solution_empty", "0 0", "", wrong("0 0   ? ?")},

@@ -45,6 +45,7 @@ inline const std::vector<SolverCase>& solverCases() {
       {"line_feed_alone_ends_no_line", "2\n1 2\n2 3\n", "0 0\r\n", 0},
       {"carriage_return_alone_ends_a_line", "2\r1 2\r2 3\r", "3 1\r\n", 0},
       {"end_of_text_ends_the_input", "2\r\n1 2\r\n\x1A" "0 3\r\n", "3 1\r\n", 0},
+      {"end_of_text_before_a_line_end", "1\x1A\r\n5 7\r\n", "0 0\r\n", 0},
       {"end_of_text_inside_a_pair", "1\r\n5\x1A 7\r\n", "2 5\r\n", 0},
       {"token_of_33_bytes_is_split", "1\r\n" + std::string(32, '0') + "5 7\r\n", "2 0\r\n", 0},
       {"malformed_count", "x\r\n1 2\r\n", "Runtime error 106 at 0000:0001.\r\n", 106},
