@@ -1,9 +1,11 @@
-// Writes the fuzz targets' seed corpus from the end-to-end tables:
+// Writes the fuzz targets' seed corpus from the end-to-end tables and the
+// hostile outputs:
 //   make_corpus DIR
 // makes DIR/solver, DIR/solver_faults and DIR/checker, one file a case.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <string>
 
@@ -13,6 +15,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string read(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 void write(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary);
@@ -75,10 +82,20 @@ int main(int argc, char** argv) {
     write(root / "solver_faults" / (std::string(c.name) + ".device"), withFault(c.input, 3, 2, true));
   }
 
-  for (const checker::JudgeCase& c : checker::judgeCases()) {
-    const std::size_t length = c.output.size();
-    write(root / "checker" / c.name,
-          std::string{static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)} + c.output + c.solution);
+  // The checker target's input: the output file's length in two bytes,
+  // lowest first, then the output file and the solution file.
+  const auto judged = [&](const std::string& name, const std::string& output, const std::string& solution) {
+    const std::size_t length = output.size();
+    write(root / "checker" / name,
+          std::string{static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)} + output + solution);
+  };
+  for (const checker::JudgeCase& c : checker::judgeCases()) judged(c.name, c.output, c.solution);
+  const fs::path hostile = HOSTILE_OUTPUTS_DIR;
+  const std::string solution = read(hostile / "solution");
+  for (const char* folder : {"never_10", "always_10"}) {
+    for (const auto& entry : fs::directory_iterator(hostile / folder)) {
+      judged(std::string("hostile_") + entry.path().filename().string(), read(entry.path()), solution);
+    }
   }
   return 0;
 }
