@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       platform.writeFault = solver::FakeFault{at, error, noSpace};
       break;
   }
-  const fuzz::Run run = fuzz::runSolver(platform);
+  const fuzz::Run run = solver::runSolve(platform);
 
   switch (fault) {
     case Fault::kNone:
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Fault::kInterrupt:
       // Reads come before any write, so an interrupted run writes nothing.
       if (at > platform.input.size() && run != clean) fuzz::differ("interrupt never met", run, clean);
-      if (run != clean && run != fuzz::Run{255, ""}) fuzz::differ("interrupt", run, clean);
+      if (run != clean && run != fuzz::Run{"", 255}) fuzz::differ("interrupt", run, clean);
       break;
 
     case Fault::kRoom:
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // Whatever fits is stored and the rest is lost: the bytes are always
       // the start of the clean run's. Losing part of an answer is an error,
       // except on a character device that stores less without complaint.
-      fuzz::Run want{clean.status, clean.output.substr(0, at)};
+      fuzz::Run want{clean.output.substr(0, at), clean.status};
       if (clean.output.size() > at && clean.status == 0) {
         if (fault == Fault::kRoom) {
           want.status = platform.characterDevice ? 0 : 101;

@@ -10,29 +10,16 @@
 
 #include "fuzz/escaped.h"
 #include "solver/fake_platform.h"
-#include "solver/root_check.h"
+#include "solver/fake_run.h"
 
 namespace fuzz {
 
-struct Run {
-  int status;
-  std::string output;
-  bool operator==(const Run&) const = default;
-};
-
-inline Run runSolver(solver::FakePlatform& platform) {
-  try {
-    solver::solve(platform);
-  } catch (const solver::Exited& e) {
-    return {e.status, platform.output};
-  }
-  std::abort();  // solve never returns
-}
+using Run = solver::FakeRun;
 
 inline Run runSolver(std::string_view input) {
   solver::FakePlatform platform;
   platform.input = input;
-  return runSolver(platform);
+  return solver::runSolve(platform);
 }
 
 // Stops the process with both runs shown; libFuzzer keeps the input.

@@ -11,35 +11,23 @@
 #include <vector>
 
 #include "solver/fake_platform.h"
+#include "solver/fake_run.h"
 #include "solver/solver_cases.h"
 
 namespace solver {
 namespace {
 
-struct RunResult {
-  std::string output;
-  int status;
-};
-
-RunResult run(FakePlatform& platform) {
-  try {
-    solve(platform);
-  } catch (const Exited& e) {
-    return {platform.output, e.status};
-  }
-}
-
-RunResult run(const std::string& input, std::size_t chunk = SIZE_MAX) {
+FakeRun run(const std::string& input, std::size_t chunk = SIZE_MAX) {
   FakePlatform platform;
   platform.input = input;
   platform.chunk = chunk;
-  return run(platform);
+  return runSolve(platform);
 }
 
 TEST(RootCheck, EveryCaseGivesItsAnswerWhateverTheReadSizes) {
   for (const SolverCase& c : solverCases()) {
     for (std::size_t chunk = 1; chunk <= 130; ++chunk) {
-      const RunResult r = run(c.input, chunk);
+      const FakeRun r = run(c.input, chunk);
       ASSERT_EQ(r.output, c.output) << c.name << ", " << chunk << " bytes per read";
       ASSERT_EQ(r.status, c.status) << c.name << ", " << chunk << " bytes per read";
     }
@@ -64,7 +52,7 @@ TEST(RootCheck, ReadErrorStopsTheRunWithItsCode) {
   platform.input = "2\r\n1 2\r\n2 3\r\n";
   platform.chunk = 4;
   platform.readFault = FakeFault{8, EIO};
-  const RunResult r = run(platform);
+  const FakeRun r = runSolve(platform);
   EXPECT_EQ(r.output, "Runtime error 005 at 0000:0002.\r\n");
   EXPECT_EQ(r.status, EIO);
 }
@@ -87,7 +75,7 @@ TEST(RootCheck, AnswerThatCannotBeStoredIsReported) {
     platform.input = "1\r\n5 7\r\n";
     platform.outputRoom = c.room;
     platform.writeFault = c.fault;
-    const RunResult r = run(platform);
+    const FakeRun r = runSolve(platform);
     EXPECT_EQ(r.status, c.status) << c.name;
     // The report is attempted after the failed answer line.
     ASSERT_GE(platform.writes.size(), 2u) << c.name;
@@ -100,7 +88,7 @@ TEST(RootCheck, InterruptWhileWaitingForInputWritesNothing) {
   FakePlatform platform;
   platform.input = "2\r\n1 2\r\n2 3\r\n";
   platform.interruptAt = 8;
-  const RunResult r = run(platform);
+  const FakeRun r = runSolve(platform);
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.output, "");
 }
