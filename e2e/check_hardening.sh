@@ -2,10 +2,11 @@
 # Checks that built programs carry the release hardening, as the ELF files
 # show it: position-independent, full RELRO (read-only after relocation,
 # bound at start), and a stack protector.
-#   check_hardening.sh [--static] [--fortified] PROGRAM...
-# --static: also linked statically (no interpreter, no shared libraries).
-# --fortified: also calls fortified (size-checked) library functions; only
-#   a program that makes such calls shows them.
+#   check_hardening.sh [--static] [[--fortified] PROGRAM]...
+# --static: every program is also linked statically (no interpreter, no
+#   shared libraries).
+# --fortified: the program right after it also calls fortified (size-checked)
+#   library functions; only a program that makes such calls shows them.
 set -uo pipefail
 
 static=false
