@@ -88,18 +88,20 @@ TEST_F(TextReaderTest, ReadsOneToken) {
       {"1+", 0, kInvalidNumber},
       {"\x80", 0, kInvalidNumber},
       {"7\xff", 0, kInvalidNumber},
+      {"5\xb5", 0, kInvalidNumber},  // a digit's low bits under a set high bit
+      {"\xb9", 0, kInvalidNumber},
       {"", 0, 0},
       {" \r\n\r\n ", 0, 0},
       {"\x1A" "5", 0, 0},
   };
-  // Each token alone, and with enough bytes after it that the reader sees
-  // the whole token in its buffer at once.
+  // Each token alone, where it runs to the end of the input; and after a
+  // first number, with enough bytes after it that the reader sees the whole
+  // token in a buffer it has already filled, which takes the inline path.
   for (const TokenCase& c : cases) {
-    for (const std::string& input : {c.input, c.input + "\r\n" + std::string(40, ' ')}) {
-      EXPECT_EQ(trace(input, SIZE_MAX, "r"),
-                std::vector<std::string>{std::to_string(c.value) + "/" + std::to_string(c.code)})
-          << input;
-    }
+    const std::string result = std::to_string(c.value) + "/" + std::to_string(c.code);
+    EXPECT_EQ(trace(c.input, SIZE_MAX, "r"), std::vector<std::string>{result}) << c.input;
+    const std::string inBuffer = "0 " + c.input + "\r\n" + std::string(40, ' ');
+    EXPECT_EQ(trace(inBuffer, SIZE_MAX, "rr"), (std::vector<std::string>{"0/0", result})) << inBuffer;
   }
 }
 
@@ -229,7 +231,11 @@ TEST_F(TextReaderTest, MalformedTokenCutShortReplacesTheReadError) {
 }
 
 TEST_F(TextReaderTest, OperationsDoNothingOnceACodeIsStored) {
+  // Two bytes a read: a skip that went on would have to read again, which
+  // on a pipe that stays open blocks, and on a shared file takes bytes that
+  // are not the solver's.
   platform.input = "x 1\r\n2";
+  platform.chunk = 2;
   EXPECT_EQ(read(), 0);
   EXPECT_EQ(ioResult.code, kInvalidNumber);
   skip();
