@@ -63,12 +63,13 @@ TEST(RootCheck, AnswerThatCannotBeStoredIsReported) {
     std::optional<std::size_t> room;
     std::optional<FakeFault> fault;
     int status;
+    const char* report;
   };
   const Case cases[] = {
-      {"disk full", std::nullopt, FakeFault{0, ENOSPC, true}, 101},
-      {"short write", 2, std::nullopt, 101},
-      {"closed pipe", std::nullopt, FakeFault{0, EPIPE}, EPIPE},
-      {"closed handle", std::nullopt, FakeFault{0, EBADF}, EBADF},
+      {"disk full", std::nullopt, FakeFault{0, ENOSPC, true}, 101, "Runtime error 101 at 0000:0003.\r\n"},
+      {"short write", 2, std::nullopt, 101, "Runtime error 101 at 0000:0003.\r\n"},
+      {"closed pipe", std::nullopt, FakeFault{0, EPIPE}, EPIPE, "Runtime error 032 at 0000:0003.\r\n"},
+      {"closed handle", std::nullopt, FakeFault{0, EBADF}, EBADF, "Runtime error 009 at 0000:0003.\r\n"},
   };
   for (const Case& c : cases) {
     FakePlatform platform;
@@ -77,10 +78,13 @@ TEST(RootCheck, AnswerThatCannotBeStoredIsReported) {
     platform.writeFault = c.fault;
     const FakeRun r = runSolve(platform);
     EXPECT_EQ(r.status, c.status) << c.name;
-    // The report is attempted after the failed answer line.
+    // The whole report is attempted after the failed answer line, with the
+    // location of the check that follows the answer.
     ASSERT_GE(platform.writes.size(), 2u) << c.name;
     EXPECT_EQ(platform.writes[0], "2 5\r\n") << c.name;
-    EXPECT_EQ(platform.writes[1], "R") << c.name;
+    const std::string report =
+        std::accumulate(platform.writes.begin() + 1, platform.writes.end(), std::string());
+    EXPECT_EQ(report, c.report) << c.name;
   }
 }
 
