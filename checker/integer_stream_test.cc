@@ -82,6 +82,22 @@ TEST_F(IntegerStreamTest, ReadsLikeFormattedExtraction) {
   }
 }
 
+TEST_F(IntegerStreamTest, WhiteSpaceIsExactlyBlankTabCrLfVtFf) {
+  // Every control byte, the blank and the bytes beside the set's edges,
+  // before the first number and between the two.
+  std::vector<unsigned char> bytes;
+  for (unsigned b = 0x00; b <= 0x20; ++b) bytes.push_back(static_cast<unsigned char>(b));
+  for (const unsigned char b : {0x7F, 0x80, 0x85, 0xA0, 0xFF}) bytes.push_back(b);
+  for (const unsigned char b : bytes) {
+    const bool space = b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\v' || b == '\f';
+    const std::string c(1, static_cast<char>(b));
+    EXPECT_EQ(readFrom("4" + c + "1", 2, IntegerStream::kDefaultBufferSize), (space ? Numbers{4, 1} : Numbers{4, kFail}))
+        << "byte " << unsigned{b} << " between";
+    EXPECT_EQ(readFrom(c + "4", 1, IntegerStream::kDefaultBufferSize), (space ? Numbers{4} : Numbers{kFail}))
+        << "byte " << unsigned{b} << " before";
+  }
+}
+
 TEST_F(IntegerStreamTest, ValueOutOfRangeFailsTheStreamForGood) {
   std::ofstream(path_, std::ios::binary) << std::string(1 << 20, '9') << " 4 1";
   IntegerStream stream(16);
