@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "checker/platform.h"
+
 namespace checker {
 namespace {
 
@@ -57,7 +59,7 @@ IntegerStream::~IntegerStream() {
 }
 
 bool IntegerStream::open(const char* path) {
-  file_ = std::fopen(path, "rb");
+  file_ = openForReading(path);
   if (!file_) return false;
   // The stream keeps its own buffer; the file's would only add a copy.
   std::setvbuf(file_, nullptr, _IONBF, 0);

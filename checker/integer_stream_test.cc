@@ -15,6 +15,12 @@ namespace {
 using Numbers = std::vector<std::optional<std::int32_t>>;
 constexpr auto kFail = std::nullopt;
 
+// The name in UTF-8, as the stream takes it on every system.
+std::string utf8(const std::filesystem::path& path) {
+  const std::u8string name = path.u8string();
+  return {name.begin(), name.end()};
+}
+
 class IntegerStreamTest : public ::testing::Test {
  protected:
   IntegerStreamTest() : path_(std::filesystem::temp_directory_path() / ("integer-stream-" + std::to_string(::getpid()))) {}
@@ -25,7 +31,7 @@ class IntegerStreamTest : public ::testing::Test {
   Numbers readFrom(const std::string& bytes, std::size_t count, std::size_t bufferSize) {
     std::ofstream(path_, std::ios::binary) << bytes;
     IntegerStream stream(bufferSize);
-    EXPECT_TRUE(stream.open(path_.c_str()));
+    EXPECT_TRUE(stream.open(utf8(path_).c_str()));
     Numbers got;
     for (std::size_t i = 0; i < count; ++i) got.push_back(stream.read());
     return got;
@@ -101,16 +107,16 @@ TEST_F(IntegerStreamTest, WhiteSpaceIsExactlyBlankTabCrLfVtFf) {
 TEST_F(IntegerStreamTest, ValueOutOfRangeFailsTheStreamForGood) {
   std::ofstream(path_, std::ios::binary) << std::string(1 << 20, '9') << " 4 1";
   IntegerStream stream(16);
-  ASSERT_TRUE(stream.open(path_.c_str()));
+  ASSERT_TRUE(stream.open(utf8(path_).c_str()));
   EXPECT_EQ(stream.read(), kFail);
   EXPECT_EQ(stream.read(), kFail);
 }
 
 TEST_F(IntegerStreamTest, CannotOpenAMissingFileOrADirectory) {
   IntegerStream missing;
-  EXPECT_FALSE(missing.open((path_.string() + "-missing").c_str()));
+  EXPECT_FALSE(missing.open((utf8(path_) + "-missing").c_str()));
   IntegerStream directory;
-  EXPECT_FALSE(directory.open(std::filesystem::temp_directory_path().c_str()));
+  EXPECT_FALSE(directory.open(utf8(std::filesystem::temp_directory_path()).c_str()));
 }
 
 }  // namespace

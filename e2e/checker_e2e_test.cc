@@ -14,8 +14,6 @@
 namespace e2e {
 namespace {
 
-const std::string kChecker = CHECKER_PATH;
-
 // Runs the checker on an output file and a solution file holding the bytes.
 Ended judge(const std::string& output, const std::string& solution) {
   const TempFile out(output);
@@ -80,6 +78,15 @@ TEST(CheckerProgram, ReportsFilesThatCannotBeOpened) {
     EXPECT_EQ(r.output, c.report) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
   }
+}
+
+TEST(CheckerProgram, OpensAndNamesFilesInAnyScript) {
+  const std::string name = "-\xd0\xbe\xd1\x82\xd0\xb2\xd0\xb5\xd1\x82-\xe7\xad\x94\xe6\xa1\x88-\xf0\x9f\x98\x80";  // -ответ-答案-😀
+  const TempFile output("4 1", name);
+  const TempFile solution("4 1\r\n", name + "-solution");
+  EXPECT_EQ(run(kChecker, "", {"", output.path(), solution.path()}).output, checker::kCorrect);
+  const std::string missing = output.path() + "-missing";
+  EXPECT_EQ(run(kChecker, "", {"", missing, solution.path()}).output, "0\nCannot open output file " + missing + "\n");
 }
 
 TEST(CheckerProgram, ScoresSurviveAnUnwritableReport) {

@@ -9,9 +9,6 @@
 namespace e2e {
 namespace {
 
-const std::string kSolver = SOLVER_PATH;
-const std::string kChecker = CHECKER_PATH;
-
 std::string judge(const TempFile& input, const std::string& output, const TempFile& solution) {
   const TempFile out(output);
   const Ended r = run(kChecker, "", {input.path(), out.path(), solution.path()});

@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,10 +49,10 @@ void redirect(int from, int to) {
 
 }  // namespace
 
-TempFile::TempFile(const std::string& bytes) {
+TempFile::TempFile(const std::string& bytes, const std::string& suffix) {
   const char* dir = std::getenv("TMPDIR");
-  std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/judge-e2e-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
+  std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/judge-e2e-XXXXXX" + suffix;
+  const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
   if (fd < 0) throw std::runtime_error("mkstemp failed");
   path_ = pattern;
   std::size_t done = 0;
@@ -73,6 +76,43 @@ std::string TempFile::contents() const {
   return all.str();
 }
 
+Terminal::Terminal() {
+  testSide_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (testSide_ < 0 || ::grantpt(testSide_) != 0 || ::unlockpt(testSide_) != 0) {
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  programSide_ = ::open(::ptsname(testSide_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (programSide_ < 0) throw std::runtime_error("cannot open the terminal side");
+  termios mode{};
+  ::tcgetattr(programSide_, &mode);
+  ::cfmakeraw(&mode);
+  ::tcsetattr(programSide_, TCSANOW, &mode);
+}
+
+Terminal::~Terminal() {
+  ::close(programSide_);
+  ::close(testSide_);
+}
+
+int Terminal::unread() const {
+  int count = 0;
+  return ::ioctl(programSide_, FIONREAD, &count) == 0 ? count : 0;
+}
+
+std::string Terminal::readUntil(const std::string& wanted, int timeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  std::string got;
+  while (got.find(wanted) == std::string::npos && Clock::now() < deadline) {
+    pollfd p{testSide_, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = ::read(testSide_, chunk, sizeof chunk);
+    if (n > 0) got.append(chunk, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
 Child::Child(const Launch& launch) {
   int pipeFds[2] = {-1, -1};
   if (launch.output == Output::kPipe || launch.output == Output::kNoReader) {
@@ -87,7 +127,9 @@ Child::Child(const Launch& launch) {
   }
   const int nullIn = launch.stdinFd < 0 ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
 
+  const std::string launcher = PROGRAM_LAUNCHER;
   std::vector<char*> argv;
+  if (!launcher.empty()) argv.push_back(const_cast<char*>(launcher.c_str()));
   argv.push_back(const_cast<char*>(launch.program.c_str()));
   for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -108,6 +150,9 @@ Child::Child(const Launch& launch) {
         break;
       case Output::kClosed:
         ::close(1);
+        break;
+      case Output::kGiven:
+        redirect(launch.stdoutFd, 1);
         break;
     }
     ::signal(SIGPIPE, SIG_DFL);

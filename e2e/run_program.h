@@ -9,11 +9,23 @@
 
 namespace e2e {
 
+// Where the programs under test are; on a cross build they run through a
+// launcher (an emulator), which the tests do not see.
+inline const std::string kSolver = SOLVER_PATH;
+inline const std::string kChecker = CHECKER_PATH;
+
+// Whether the programs are Windows programs (run under Wine).
+#ifdef PROGRAMS_FOR_WINDOWS
+inline constexpr bool kWindowsPrograms = true;
+#else
+inline constexpr bool kWindowsPrograms = false;
+#endif
+
 // A file in the temporary folder, holding the given bytes; removed when the
-// object goes.
+// object goes. Its name ends in `suffix`.
 class TempFile {
  public:
-  explicit TempFile(const std::string& bytes);
+  explicit TempFile(const std::string& bytes, const std::string& suffix = "");
   ~TempFile();
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -32,6 +44,29 @@ enum class Output {
   kDevNull,     // /dev/null: a character device that takes everything
   kClosed,      // handle 1 is not open
   kNoReader,    // a pipe whose read end is already closed
+  kGiven,       // Launch::stdoutFd, e.g. a terminal
+};
+
+// A pseudo-terminal in raw mode, so that bytes pass unchanged both ways. A
+// program gets the terminal side as a standard handle; the test reads and
+// writes the other side.
+class Terminal {
+ public:
+  Terminal();
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  int programSide() const { return programSide_; }
+  int testSide() const { return testSide_; }
+  // Bytes written to the terminal that no program has read yet.
+  int unread() const;
+  // What the program has written, until `wanted` is among it or the time is up.
+  std::string readUntil(const std::string& wanted, int timeoutSeconds = 20);
+
+ private:
+  int testSide_ = -1;
+  int programSide_ = -1;
 };
 
 struct Launch {
@@ -40,6 +75,7 @@ struct Launch {
   int stdinFd = -1;  // inherited as standard input; -1: /dev/null
   Output output = Output::kPipe;
   bool ignoreInterrupt = false;  // start the child with SIGINT ignored
+  int stdoutFd = -1;             // with Output::kGiven
 };
 
 struct Ended {
@@ -52,6 +88,8 @@ struct Ended {
 // ignoreInterrupt), whatever the test process has.
 class Child {
  public:
+  // Starts launch.program, through the launcher of a cross build if there is
+  // one; the launcher ends by exec'ing the program, so pid() is the program's.
   explicit Child(const Launch& launch);
   ~Child();
   Child(const Child&) = delete;

@@ -19,8 +19,6 @@
 namespace e2e {
 namespace {
 
-const std::string kSolver = SOLVER_PATH;
-
 TEST(SolverProgram, AnswersEveryCaseExactly) {
   for (const solver::SolverCase& c : solver::solverCases()) {
     const Ended r = run(kSolver, c.input);
@@ -34,15 +32,18 @@ TEST(SolverProgram, WritesTheAnswerToACharacterDevice) {
 }
 
 TEST(SolverProgram, ReportsAnAnswerThatCannotBeStored) {
+  // The system's error numbers: /dev/full is a character device, so its
+  // full-disk error keeps the system's number. Under Wine a closed handle is
+  // an invalid handle (6), and a pipe with no reader is being closed (233).
   struct Case {
     const char* name;
     Output output;
     int status;
   };
   const Case cases[] = {
-      {"/dev/full", Output::kDevFull, ENOSPC},
-      {"closed standard output", Output::kClosed, EBADF},
-      {"pipe with no reader", Output::kNoReader, EPIPE},
+      {"/dev/full", Output::kDevFull, kWindowsPrograms ? 112 : ENOSPC},
+      {"closed standard output", Output::kClosed, kWindowsPrograms ? 6 : EBADF},
+      {"pipe with no reader", Output::kNoReader, kWindowsPrograms ? 233 : EPIPE},
   };
   for (const Case& c : cases) {
     const Ended r = run(kSolver, "1\r\n5 7\r\n", {}, c.output);
@@ -51,9 +52,42 @@ TEST(SolverProgram, ReportsAnAnswerThatCannotBeStored) {
   }
 }
 
+// A solver on a terminal: a console, on Windows.
+TEST(SolverOnTerminal, WritesTheAnswerToTheTerminal) {
+  const TempFile in("1\r\n5 7\r\n");
+  const int fd = ::open(in.path().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  Terminal terminal;
+  Child child({kSolver, {}, fd, Output::kGiven, false, terminal.programSide()});
+  ::close(fd);
+  EXPECT_NE(terminal.readUntil("2 5\r\n").find("2 5\r\n"), std::string::npos);
+  EXPECT_EQ(child.wait().status, 0);
+}
+
+TEST(SolverOnTerminal, InterruptWhileWaitingForInputEndsWith255AndWritesNothing) {
+  Terminal terminal;
+  Child child({kSolver, {}, terminal.programSide()});
+  // The solver is waiting in a read once it has taken the pair count.
+  ASSERT_EQ(::write(terminal.testSide(), "2\r", 2), 2);
+  for (int i = 0; i < 2000 && terminal.unread() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(child.pid(), SIGINT);
+  const Ended r = child.wait();
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.output, "");
+}
+
 // A solver whose standard input is a pipe that the test writes to.
 class SolverOnPipe : public ::testing::Test {
  protected:
+  // Without a console a Windows program gets no Ctrl-C from a signal, and
+  // there is no ignored SIGINT to inherit: SolverOnTerminal holds the
+  // interrupt there.
+  void SetUp() override {
+    if (kWindowsPrograms) GTEST_SKIP() << "POSIX signals on a pipe";
+  }
+
   ~SolverOnPipe() override {
     closeInput();
     ::close(in_[0]);

@@ -4,7 +4,8 @@
 // input, writing standard output, asking whether standard output is a
 // character device, asking whether the user has interrupted the run, and
 // ending the process. One implementation per operating system lives in its
-// own file (platform_posix.cc); tests put a fake in its place.
+// own file (platform_posix.cc, platform_windows.cc); tests put a fake in
+// its place.
 #pragma once
 
 #include <cstddef>

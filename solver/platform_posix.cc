@@ -1,4 +1,4 @@
-#include "solver/platform_posix.h"
+#include "solver/system_platform.h"
 
 #include <cerrno>
 #include <csignal>
@@ -19,7 +19,21 @@ extern "C" void onInterrupt(int) { interrupted = 1; }
 
 bool isNoSpace(int error) { return error == ENOSPC || error == EDQUOT; }
 
-}  // namespace
+// Handles 0 and 1, fstat, SIGINT and SIGPIPE.
+class PosixPlatform final : public Platform {
+ public:
+  PosixPlatform();
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+  Transfer read(std::span<char> into) override;
+  Transfer write(std::span<const char> bytes) override;
+  bool outputIsCharacterDevice() override;
+  bool interruptPending() override;
+
+ private:
+  void exitProcess(int status) override;
+};
 
 PosixPlatform::PosixPlatform() {
   std::signal(SIGPIPE, SIG_IGN);
@@ -67,5 +81,12 @@ bool PosixPlatform::outputIsCharacterDevice() {
 bool PosixPlatform::interruptPending() { return interrupted != 0; }
 
 void PosixPlatform::exitProcess(int status) { std::exit(status); }
+
+}  // namespace
+
+Platform& systemPlatform() {
+  static PosixPlatform platform;
+  return platform;
+}
 
 }  // namespace solver

@@ -1,0 +1,39 @@
+#include "checker/platform.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cwchar>
+
+namespace checker {
+namespace {
+
+std::string toUtf8(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+  bytes.pop_back();  // the terminating NUL
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> programArguments(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(toUtf8(argv[i]));
+  return args;
+}
+
+std::FILE* openForReading(const char* path) {
+  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+  if (size <= 0) return nullptr;
+  std::wstring name(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, name.data(), size);
+  return _wfopen(name.c_str(), L"rb");
+}
+
+void writeBytesUnchanged(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
+
+}  // namespace checker

@@ -1,0 +1,29 @@
+# The end-to-end tests of a cross build run on the build machine: a host
+# build of the tests (the build machine's own compiler and GoogleTest) runs
+# the cross-built programs through the emulator on exact bytes, files,
+# pipes, devices and a pseudo-terminal.
+include(ExternalProject)
+
+set(JUDGE_HOST_CXX_COMPILER g++ CACHE STRING "The build machine's C++ compiler, for the end-to-end tests")
+set(host_tests ${CMAKE_BINARY_DIR}/host-e2e)
+
+ExternalProject_Add(host_e2e
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${host_tests}
+  CMAKE_ARGS
+    -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_CXX_COMPILER=${JUDGE_HOST_CXX_COMPILER}
+    -DJUDGE_SOLVER_PROGRAM=$<TARGET_FILE:solver>
+    -DJUDGE_CHECKER_PROGRAM=$<TARGET_FILE:checker>
+    -DJUDGE_PROGRAM_LAUNCHER=${CMAKE_CROSSCOMPILING_EMULATOR}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  DEPENDS solver checker)
+
+foreach(suite SolverProgram SolverOnTerminal CheckerProgram RoadOfOneTest)
+  add_test(NAME e2e.${suite} COMMAND ${host_tests}/e2e/e2e_test --gtest_filter=${suite}.*)
+  set_tests_properties(e2e.${suite} PROPERTIES TIMEOUT 300)
+endforeach()
+
+add_test(NAME WindowsHardening
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/../e2e/check_pe.sh $<TARGET_FILE:solver> $<TARGET_FILE:checker>)
