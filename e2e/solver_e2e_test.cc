@@ -9,6 +9,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -52,6 +55,43 @@ TEST(SolverProgram, ReportsAnAnswerThatCannotBeStored) {
   }
 }
 
+// Whether the process has mapped the program file: under a launcher the
+// process starts as the launcher and becomes the program later.
+bool isLoaded(pid_t pid, const std::string& program) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  const std::string name = program.substr(program.rfind('/') + 1);
+  for (std::string line; std::getline(maps, line);) {
+    if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0) return true;
+  }
+  return false;
+}
+
+// The processor time the process has used, in clock ticks.
+long cpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(all.substr(all.rfind(')') + 2));  // after the command name
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// Waits until the process has used no processor time for half a second.
+void waitUntilIdle(pid_t pid) {
+  long last = cpuTicks(pid);
+  int quiet = 0;
+  for (int i = 0; i < 400 && quiet < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long now = cpuTicks(pid);
+    quiet = now == last ? quiet + 1 : 0;
+    last = now;
+  }
+}
+
 // A solver on a terminal: a console, on Windows.
 TEST(SolverOnTerminal, WritesTheAnswerToTheTerminal) {
   const TempFile in("1\r\n5 7\r\n");
@@ -67,10 +107,20 @@ TEST(SolverOnTerminal, WritesTheAnswerToTheTerminal) {
 TEST(SolverOnTerminal, InterruptWhileWaitingForInputEndsWith255AndWritesNothing) {
   Terminal terminal;
   Child child({kSolver, {}, terminal.programSide()});
-  // The solver is waiting in a read once it has taken the pair count.
+  // The solver is waiting in a read once its program is loaded, the pair
+  // count is taken from the terminal and the process has stopped using the
+  // processor. Under Wine the console takes the bytes from the terminal as
+  // it starts, before the program's own start-up has set its Ctrl-C
+  // handler, so the bytes alone do not tell; a signal before that handler
+  // ends the process at once.
   ASSERT_EQ(::write(terminal.testSide(), "2\r", 2), 2);
-  for (int i = 0; i < 2000 && terminal.unread() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int i = 0; i < 4000 && !(isLoaded(child.pid(), kSolver) && terminal.unread() == 0); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  waitUntilIdle(child.pid());
+  // Much of Wine's start-up runs in its server, not in the process, so under
+  // Wine idle does not yet mean started either: a margin for a loaded machine.
+  if (kWindowsPrograms) std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   ::kill(child.pid(), SIGINT);
   const Ended r = child.wait();
   EXPECT_EQ(r.signal, 0);
