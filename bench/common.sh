@@ -27,9 +27,10 @@ median_seconds() {
   rm -f "$csv"
 }
 
-# peak_kib COMMAND: the largest resident set size COMMAND reached, in KiB.
+# peak_kib COMMAND: the largest resident set size COMMAND reached, in KiB,
+# whatever its exit status.
 peak_kib() {
-  /usr/bin/time -f %M bash -c "exec $1" 2>&1 >/dev/null | tail -n 1
+  { /usr/bin/time -f %M bash -c "exec $1" 2>&1 >/dev/null || true; } | tail -n 1
 }
 
 # compare LABEL COMMAND REFERENCE TARGET_RATIO: prints one line of figures.

@@ -18,6 +18,9 @@ else()
 endif()
 
 install(TARGETS solver checker RUNTIME DESTINATION ${program_dir})
+if(TARGET testlint)
+  install(TARGETS testlint RUNTIME DESTINATION ${program_dir})
+endif()
 install(FILES README.md DESTINATION ${doc_dir})
 install(FILES examples/pairs.txt DESTINATION ${doc_dir}/examples)
 if(NOT WIN32)
@@ -46,8 +49,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "reference answer line; checker scores a contestant's output file against"
   "that answer, 10 or 0 with a comment, and always exits with status 0."
   "Both programs are linked statically, so that they run in a chroot or"
-  "sandbox without shared libraries. They are installed in"
-  "/usr/libexec/root-check-judge, out of the way of the system's commands.")
+  "sandbox without shared libraries. testlint shows problem setters how the"
+  "solver will read each test, and where that is not what a person sees."
+  "The programs are installed in /usr/libexec/root-check-judge, out of the"
+  "way of the system's commands.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

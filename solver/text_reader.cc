@@ -15,8 +15,9 @@ int hexDigitValue(unsigned char c) {
   return -1;
 }
 
-// Converts a whole token, or returns nothing when it is not a number.
-std::optional<std::int32_t> convert(const char* at, const char* end) {
+}  // namespace
+
+std::optional<std::int32_t> convertToken(const char* at, const char* end) {
   bool negative = false;
   if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
   if (at == end) return std::nullopt;
@@ -43,8 +44,6 @@ std::optional<std::int32_t> convert(const char* at, const char* end) {
   }
   return static_cast<std::int32_t>(negative ? 0 - magnitude : magnitude);
 }
-
-}  // namespace
 
 TextReader::TextReader(Platform& platform, IoResult& ioResult, TextWriter& output)
     : platform_(platform), ioResult_(ioResult), output_(output),
@@ -81,7 +80,7 @@ std::int32_t TextReader::readAnyNumber() {
 
   // A failed refill can cut the token short: what was collected is still
   // converted, and a malformed rest replaces the read error with 106.
-  const std::optional<std::int32_t> value = convert(token, token + length);
+  const std::optional<std::int32_t> value = convertToken(token, token + length);
   if (!value) {
     ioResult_.code = kInvalidNumber;
     return 0;

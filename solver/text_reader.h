@@ -12,12 +12,19 @@
 #include <cstring>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "solver/io_result.h"
 #include "solver/platform.h"
 #include "solver/text_writer.h"
 
 namespace solver {
+
+// Converts one whole token (the bytes from at to end, none of value 0x20 or
+// less): an optional sign and either decimal digits within the 32-bit
+// signed range or "$" and hexadecimal digits that fit in 32 bits. Nothing
+// when it is not such a number.
+std::optional<std::int32_t> convertToken(const char* at, const char* end);
 
 class TextReader {
  public:

@@ -1,0 +1,80 @@
+// The built linter on test files: its answer is the solver program's, and
+// its warnings and exit status are what a problem setter's script reads.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/run_program.h"
+#include "solver/solver_cases.h"
+
+namespace e2e {
+namespace {
+
+const std::string kTestlint = TESTLINT_PATH;
+const std::string kExample = EXAMPLE_PATH;
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// The answer line as the linter's summary shows it: the solver's output
+// without its CR LF.
+std::string shownAnswer(const Ended& solver) {
+  std::string line = solver.output.substr(0, solver.output.find('\r'));
+  if (solver.status == 0) return "the solver answers " + line;
+  return "the solver stops with \"" + line + "\", exit status " + std::to_string(solver.status);
+}
+
+TEST(TestlintProgram, GivesTheSolversAnswerForEveryCase) {
+  for (const solver::SolverCase& c : solver::solverCases()) {
+    const TempFile test(c.input);
+    const Ended solved = run(kSolver, c.input);
+    const Ended linted = run(kTestlint, "", {"--quiet", test.path()});
+    EXPECT_NE(linted.output.find("; " + shownAnswer(solved) + "\n"), std::string::npos)
+        << c.name << ": " << linted.output;
+    EXPECT_LE(linted.status, 1) << c.name;
+  }
+}
+
+TEST(TestlintProgram, TheBundledExampleGivesNoWarningAndItsLfFormTheLfWarning) {
+  const std::string crlf = fileBytes(kExample);
+  ASSERT_EQ(crlf, "3\r\n1 2\r\n1 3\r\n3 4\r\n");
+  const TempFile asShipped(crlf);
+  const Ended clean = run(kTestlint, "", {asShipped.path()});
+  EXPECT_EQ(clean.output, asShipped.path() + ": no warnings; the solver answers 4 1\n");
+  EXPECT_EQ(clean.status, 0);
+
+  const TempFile lfOnly("3\n1 2\n1 3\n3 4\n");
+  const Ended warned = run(kTestlint, "", {lfOnly.path()});
+  EXPECT_NE(warned.output.find(lfOnly.path() + ":1: byte 1: warning: an LF alone ends no line"), std::string::npos)
+      << warned.output;
+  EXPECT_NE(warned.output.find("every pair reads as (0, 0)"), std::string::npos) << warned.output;
+  EXPECT_NE(warned.output.find(lfOnly.path() + ": 2 warnings; the solver answers 0 0\n"), std::string::npos)
+      << warned.output;
+  EXPECT_EQ(warned.status, 1);
+
+  const Ended quiet = run(kTestlint, "", {"--quiet", lfOnly.path(), asShipped.path()});
+  EXPECT_EQ(quiet.output, lfOnly.path() + ": 2 warnings; the solver answers 0 0\n" + asShipped.path() +
+                              ": no warnings; the solver answers 4 1\n");
+  EXPECT_EQ(quiet.status, 1);
+}
+
+TEST(TestlintProgram, ExitsWith2ForAFileThatCannotBeReadOrAWrongCommandLine) {
+  const TempFile good("1\r\n5 7\r\n");
+  const std::string missing = good.path() + "-missing";
+  const Ended r = run(kTestlint, "", {good.path(), missing});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find(missing + ": cannot be read: "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(good.path() + ": no warnings; the solver answers 2 5\n"), std::string::npos) << r.output;
+  EXPECT_EQ(run(kTestlint, "", {"/tmp"}).status, 2);
+  EXPECT_EQ(run(kTestlint, "", {}).status, 2);
+  EXPECT_EQ(run(kTestlint, "", {"--loud", good.path()}).status, 2);
+}
+
+}  // namespace
+}  // namespace e2e

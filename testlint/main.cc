@@ -1,0 +1,123 @@
+// testlint [--quiet] FILE...: shows, for each test input, the answer the
+// solver will give and every place where the solver's reading rules make it
+// read something other than what a person sees in the file.
+//
+// Exit status: 0 when no file has a warning, 1 when some file has one, 2
+// when a file cannot be read or the command line is wrong.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testlint/byte_source.h"
+#include "testlint/scan.h"
+#include "testlint/solver_run.h"
+
+namespace {
+
+constexpr int kClean = 0;
+constexpr int kWarnings = 1;
+constexpr int kTrouble = 2;
+
+const char kUsage[] =
+    "usage: testlint [--quiet] FILE...\n"
+    "Shows the answer the solver gives for each test input, and every place where it reads\n"
+    "something other than what a person sees. --quiet: only the summary line of each file.\n"
+    "Exit status: 0 no warning, 1 some warning, 2 a file that cannot be read or a wrong command line.\n";
+
+struct CloseFile {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+// The solver's output without its CR LF, for a message.
+std::string withoutLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+int cannotRead(const std::string& name, const std::string& why) {
+  std::printf("%s: cannot be read: %s\n", name.c_str(), why.c_str());
+  return kTrouble;
+}
+
+int lint(const std::string& name, bool quiet) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(name, error)) {
+    return cannotRead(name, error ? error.message() : "not a regular file");
+  }
+  // Two passes: the solver's own run, then the scan that places the warnings.
+  const File forSolver(std::fopen(name.c_str(), "rb"));
+  const File forScan(std::fopen(name.c_str(), "rb"));
+  if (!forSolver || !forScan) return cannotRead(name, std::strerror(errno));
+  testlint::FileSource solverInput(forSolver.get());
+  const testlint::SolverRun run = testlint::runSolver(solverInput);
+  testlint::FileSource scanInput(forScan.get());
+  const testlint::ScanResult result = testlint::scan(scanInput);
+  if (solverInput.error() != 0 || result.readError != 0) {
+    return cannotRead(name, std::strerror(solverInput.error() != 0 ? solverInput.error() : result.readError));
+  }
+
+  if (!quiet) {
+    for (const testlint::Finding& f : result.findings) {
+      std::printf("%s:%llu: byte %llu: %s: %s\n", name.c_str(), static_cast<unsigned long long>(f.line),
+                  static_cast<unsigned long long>(f.offset), testlint::isWarning(f.kind) ? "warning" : "note",
+                  f.text.c_str());
+    }
+    for (std::size_t k = 0; k < result.total.size(); ++k) {
+      if (result.total[k] > testlint::ScanResult::kMaxShown) {
+        const auto kind = static_cast<testlint::Kind>(k);
+        std::printf("%s: and %llu more: %s\n", name.c_str(),
+                    static_cast<unsigned long long>(result.total[k] - testlint::ScanResult::kMaxShown),
+                    testlint::kindName(kind));
+      }
+    }
+  }
+  const std::uint64_t warnings = result.warnings();
+  const std::string count = warnings == 0 ? "no warnings"
+                            : warnings == 1 ? "1 warning"
+                                            : std::to_string(warnings) + " warnings";
+  const std::string answer = run.status == 0
+                                 ? "the solver answers " + withoutLineEnd(run.output)
+                                 : "the solver stops with \"" + withoutLineEnd(run.output) + "\", exit status " +
+                                       std::to_string(run.status);
+  std::printf("%s: %s; %s\n", name.c_str(), count.c_str(), answer.c_str());
+  return warnings == 0 ? kClean : kWarnings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool quiet = false;
+  std::vector<std::string> files;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg == "--quiet") {
+      quiet = true;
+    } else if (options && arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return kClean;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "testlint: unknown option %s\n%s", argv[i], kUsage);
+      return kTrouble;
+    } else {
+      files.emplace_back(arg);
+    }
+  }
+  if (files.empty()) {
+    std::fputs(kUsage, stderr);
+    return kTrouble;
+  }
+  int status = kClean;
+  for (const std::string& name : files) status = std::max(status, lint(name, quiet));
+  std::fflush(stdout);
+  return status;
+}

@@ -1,0 +1,65 @@
+// The linter's scan: reads a test the way the solver reads it and marks
+// every place where that differs from what a person sees in the file.
+//
+// The scan follows the solver's reading step for step (the pair count, its
+// line skip, then each pair and its line skip) with the solver's own
+// number conversion, and keeps where each byte is: its line as a person
+// counts lines (an LF, a CR LF or a CR ends one) and its byte offset.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testlint/byte_source.h"
+
+namespace testlint {
+
+enum class Kind {
+  kLineFeedEndsNoLine,   // an LF alone, which the solver does not take as a line end,
+                         // makes a line skip take more lines (or the rest of the input)
+  kLow16,                // a number kept as its low 16 bits
+  kSplitToken,           // a token longer than 32 bytes, read as two numbers
+  kEndOfText,            // a 0x1A byte that ends the text before its end
+  kPairOverTwoLines,     // a pair whose second number is on a later line
+  kSkippedTokens,        // tokens after the last number a line skip keeps
+  kMissingPairs,         // pairs announced but not there, read as (0, 0)
+  kLinesNeverRead,       // lines after the last pair
+  kMalformedNumber,      // a token that stops the solver with 106
+  kBeyondTableSize,      // more than 2000 distinct values
+  kControlSeparator,     // a control byte taken as a separator
+  kCarriageReturnAlone,  // note: a CR alone ends a line, as it does for a person too
+  kCount
+};
+
+// A one-line name for each kind, for summaries.
+const char* kindName(Kind kind);
+
+// Notes explain how a line was read; only the other kinds are warnings.
+inline bool isWarning(Kind kind) { return kind != Kind::kCarriageReturnAlone; }
+
+struct Finding {
+  Kind kind;
+  std::uint64_t line;    // from 1
+  std::uint64_t offset;  // from 0
+  std::string text;
+};
+
+struct ScanResult {
+  // The first kMaxShown findings of each kind, in the order found.
+  static constexpr std::uint64_t kMaxShown = 3;
+  std::vector<Finding> findings;
+  std::array<std::uint64_t, static_cast<std::size_t>(Kind::kCount)> total{};  // found, shown or not
+  // The pairs the solver tallies, as it narrows them, missing ones as (0, 0).
+  std::vector<std::pair<std::int16_t, std::int16_t>> pairs;
+  bool stopsWith106 = false;  // a malformed number stops the solver
+  int readError = 0;          // the file could not be read to its end
+
+  std::uint64_t warnings() const;
+};
+
+ScanResult scan(ByteSource& input);
+
+}  // namespace testlint

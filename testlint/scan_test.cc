@@ -1,0 +1,113 @@
+#include "testlint/scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "solver/solver_cases.h"
+#include "testlint/solver_run.h"
+#include "testlint/tally.h"
+
+namespace testlint {
+namespace {
+
+// A finding as the table writes it: its kind and line.
+struct Expected {
+  Kind kind;
+  std::uint64_t line;
+  bool operator==(const Expected&) const = default;
+};
+
+std::vector<Expected> found(const ScanResult& r) {
+  std::vector<Expected> got;
+  for (const Finding& f : r.findings) got.push_back({f.kind, f.line});
+  return got;
+}
+
+std::string solverAnswer(const std::string& bytes) {
+  StringSource source(bytes);
+  return runSolver(source).output;
+}
+
+TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
+  const std::string example = "3\r\n1 2\r\n1 3\r\n3 4\r\n";
+  const struct {
+    const char* name;
+    std::string input;
+    std::vector<Expected> findings;
+    std::string answer;
+  } cases[] = {
+      {"the bundled example", example, {}, "4 1\r\n"},
+      {"LF-only line ends", "3\n1 2\n1 3\n3 4\n", {{Kind::kLineFeedEndsNoLine, 1}, {Kind::kMissingPairs, 5}}, "0 0\r\n"},
+      {"an LF alone inside a pair list", "2\r\n1 2\n2 3\r\n", {{Kind::kLineFeedEndsNoLine, 2}, {Kind::kMissingPairs, 4}}, "3 1\r\n"},
+      {"blank LF-only lines lose nothing", "1\r\n5 7\n\n\r\n", {}, "2 5\r\n"},
+      {"the pair count keeps its low 16 bits", "65537\r\n5 7\r\n", {{Kind::kLow16, 1}}, "2 5\r\n"},
+      {"a count of 40000 reads no pair", "40000\r\n5 7\r\n", {{Kind::kLow16, 1}, {Kind::kLinesNeverRead, 2}}, "0 0\r\n"},
+      {"values keep their low 16 bits", "1\r\n65537 2\r\n", {{Kind::kLow16, 2}}, "2 1\r\n"},
+      {"a token split after 32 bytes", "1\r\n" + std::string(32, '0') + "5 7\r\n", {{Kind::kSplitToken, 2}, {Kind::kSkippedTokens, 2}}, "2 0\r\n"},
+      {"0x1A before the end", "2\r\n1 2\r\n\x1A" "2 3\r\n", {{Kind::kMissingPairs, 3}, {Kind::kEndOfText, 3}}, "3 1\r\n"},
+      {"a trailing 0x1A is no warning", example + "\x1A", {}, "4 1\r\n"},
+      {"a pair over two lines", "2\r\n1\r\n2 7\r\n2 3\r\n", {{Kind::kPairOverTwoLines, 3}, {Kind::kSkippedTokens, 3}}, "3 1\r\n"},
+      {"tokens after the pair", "1\r\n1 2 9\r\n", {{Kind::kSkippedTokens, 2}}, "2 1\r\n"},
+      {"tokens after the count", "1 x\r\n5 7\r\n", {{Kind::kSkippedTokens, 1}}, "2 5\r\n"},
+      {"missing pairs", "4\r\n1 2\r\n2 3\r\n", {{Kind::kMissingPairs, 4}}, "0 0\r\n"},
+      {"a pair with one number", "1\r\n5", {{Kind::kMissingPairs, 2}}, "2 5\r\n"},
+      {"lines after the last pair", "1\r\n1 2\r\n\r\n3 4\r\n", {{Kind::kLinesNeverRead, 4}}, "2 1\r\n"},
+      {"a malformed number", "2\r\n1 2\r\n3 $G\r\n", {{Kind::kMalformedNumber, 3}}, "Runtime error 106 at 0000:0002.\r\n"},
+      {"a control byte as a blank", "1\r\n5\x01" "7\r\n", {{Kind::kControlSeparator, 2}}, "2 5\r\n"},
+      {"a CR alone is only a note", "1\r5 7\r", {{Kind::kCarriageReturnAlone, 1}, {Kind::kCarriageReturnAlone, 2}}, "2 5\r\n"},
+  };
+  for (const auto& c : cases) {
+    StringSource source(c.input);
+    const ScanResult r = scan(source);
+    EXPECT_EQ(found(r), c.findings) << c.name;
+    EXPECT_EQ(solverAnswer(c.input), c.answer) << c.name;
+    if (!r.stopsWith106) {
+      EXPECT_EQ(answerOf(r.pairs), c.answer) << c.name;
+    }
+  }
+}
+
+TEST(Scan, NotesAreNoWarnings) {
+  StringSource source("1\r5 7\r");
+  EXPECT_EQ(scan(source).warnings(), 0u);
+}
+
+TEST(Scan, ShowsAFewOfEachKindAndCountsTheRest) {
+  std::string input = "10\r\n";
+  for (int i = 0; i < 10; ++i) input += "1 " + std::to_string(65536 + i + 2) + "\r\n";
+  StringSource source(input);
+  const ScanResult r = scan(source);
+  EXPECT_EQ(r.findings.size(), ScanResult::kMaxShown);
+  EXPECT_EQ(r.total[static_cast<std::size_t>(Kind::kLow16)], 10u);
+  EXPECT_EQ(r.warnings(), 10u);
+}
+
+TEST(Scan, FindsMoreThanTheTableSize) {
+  std::string input = "2500\r\n";
+  for (int v = 1; v <= 2500; ++v) input += "0 " + std::to_string(v) + "\r\n";
+  StringSource source(input);
+  const ScanResult r = scan(source);
+  EXPECT_EQ(found(r), (std::vector<Expected>{{Kind::kBeyondTableSize, 2001}}));
+  EXPECT_EQ(answerOf(r.pairs), "2501 0\r\n");
+  EXPECT_EQ(solverAnswer(input), "2501 0\r\n");
+}
+
+// The pairs the scan finds are the pairs the solver tallies, whatever the
+// read sizes: on every whole run of the solver's table, they give its answer.
+TEST(Scan, ItsPairsGiveTheSolversAnswer) {
+  for (const solver::SolverCase& c : solver::solverCases()) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, SIZE_MAX}) {
+      StringSource source(c.input, chunk);
+      const ScanResult r = scan(source);
+      EXPECT_EQ(r.stopsWith106, c.status == 106) << c.name;
+      if (!r.stopsWith106) {
+        EXPECT_EQ(answerOf(r.pairs), c.output) << c.name << ", " << chunk;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace testlint

@@ -1,0 +1,53 @@
+#include "testlint/solver_run.h"
+
+#include "solver/platform.h"
+#include "solver/root_check.h"
+
+namespace testlint {
+namespace {
+
+// Ends a run without ending the process.
+struct RunEnded {
+  int status;
+};
+
+// The solver's platform over a byte source: standard output is a string,
+// not a character device, and no one interrupts the run.
+class SourcePlatform final : public solver::Platform {
+ public:
+  explicit SourcePlatform(ByteSource& input) : input_(input) {}
+
+  solver::Transfer read(std::span<char> into) override {
+    const std::size_t n = input_.read(into.data(), into.size());
+    if (n == 0 && input_.error() != 0) return {0, input_.error(), false};
+    return {n, 0, false};
+  }
+
+  solver::Transfer write(std::span<const char> bytes) override {
+    output.append(bytes.data(), bytes.size());
+    return {bytes.size(), 0, false};
+  }
+
+  bool outputIsCharacterDevice() override { return false; }
+  bool interruptPending() override { return false; }
+
+  std::string output;
+
+ private:
+  void exitProcess(int status) override { throw RunEnded{status}; }
+
+  ByteSource& input_;
+};
+
+}  // namespace
+
+SolverRun runSolver(ByteSource& input) {
+  SourcePlatform platform(input);
+  try {
+    solver::solve(platform);
+  } catch (const RunEnded& end) {
+    return {platform.output, end.status};
+  }
+}
+
+}  // namespace testlint
