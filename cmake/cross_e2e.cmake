@@ -20,10 +20,10 @@ ExternalProject_Add(host_e2e
   BUILD_ALWAYS ON
   DEPENDS solver checker)
 
-foreach(suite SolverProgram SolverOnTerminal CheckerProgram RoadOfOneTest)
-  add_test(NAME e2e.${suite} COMMAND ${host_tests}/e2e/e2e_test --gtest_filter=${suite}.*)
-  set_tests_properties(e2e.${suite} PROPERTIES TIMEOUT 300)
-endforeach()
+# The whole test program, so that no suite it holds is left out; its output
+# names each test.
+add_test(NAME WindowsPrograms COMMAND ${host_tests}/e2e/e2e_test)
+set_tests_properties(WindowsPrograms PROPERTIES TIMEOUT 600)
 
 add_test(NAME WindowsHardening
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/../e2e/check_pe.sh $<TARGET_FILE:solver> $<TARGET_FILE:checker>)
