@@ -69,8 +69,8 @@ TempFile::TempFile(const std::string& bytes, const std::string& suffix) {
 
 TempFile::~TempFile() { ::unlink(path_.c_str()); }
 
-std::string TempFile::contents() const {
-  std::ifstream in(path_, std::ios::binary);
+std::string fileContents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();

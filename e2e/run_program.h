@@ -21,6 +21,9 @@ inline constexpr bool kWindowsPrograms = true;
 inline constexpr bool kWindowsPrograms = false;
 #endif
 
+// The bytes of a file.
+std::string fileContents(const std::string& path);
+
 // A file in the temporary folder, holding the given bytes; removed when the
 // object goes. Its name ends in `suffix`.
 class TempFile {
@@ -31,7 +34,7 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
 
   const std::string& path() const { return path_; }
-  std::string contents() const;
+  std::string contents() const { return fileContents(path_); }
 
  private:
   std::string path_;

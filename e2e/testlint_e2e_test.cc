@@ -2,8 +2,6 @@
 // its warnings and exit status are what a problem setter's script reads.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "e2e/run_program.h"
@@ -14,13 +12,6 @@ namespace {
 
 const std::string kTestlint = TESTLINT_PATH;
 const std::string kExample = EXAMPLE_PATH;
-
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 // The answer line as the linter's summary shows it: the solver's output
 // without its CR LF.
@@ -42,7 +33,7 @@ TEST(TestlintProgram, GivesTheSolversAnswerForEveryCase) {
 }
 
 TEST(TestlintProgram, TheBundledExampleGivesNoWarningAndItsLfFormTheLfWarning) {
-  const std::string crlf = fileBytes(kExample);
+  const std::string crlf = fileContents(kExample);
   ASSERT_EQ(crlf, "3\r\n1 2\r\n1 3\r\n3 4\r\n");
   const TempFile asShipped(crlf);
   const Ended clean = run(kTestlint, "", {asShipped.path()});
