@@ -58,6 +58,12 @@ void check(std::span<const char* const> args, std::FILE* report) {
     cannotOpen(report, "Cannot open solution file ", solutionPath);
     return;
   }
+  // An output that is the solution file itself, under another name (a
+  // link a contestant's program made), would always match: it is no output.
+  if (output.isSameFileAs(solution)) {
+    cannotOpen(report, "Cannot open output file ", outputPath);
+    return;
+  }
 
   const Number o1 = output.read();
   const Number o2 = output.read();

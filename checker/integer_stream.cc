@@ -67,6 +67,10 @@ bool IntegerStream::open(const char* path) {
   return !readError_;
 }
 
+bool IntegerStream::isSameFileAs(const IntegerStream& other) const {
+  return file_ && other.file_ && sameFile(file_, other.file_);
+}
+
 bool IntegerStream::refill() {
   if (readError_ || !file_ || std::feof(file_)) return false;
   pos_ = 0;

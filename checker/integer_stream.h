@@ -29,8 +29,12 @@ class IntegerStream {
   IntegerStream& operator=(const IntegerStream&) = delete;
 
   // Opens path for reading and reads its first bytes. False when the file
-  // cannot be opened or read at all (a directory, for instance).
+  // cannot be opened or read at all, or is neither a regular file nor a
+  // pipe; opening never waits.
   [[nodiscard]] bool open(const char* path);
+
+  // Whether both streams are open on one and the same file, by whatever names.
+  [[nodiscard]] bool isSameFileAs(const IntegerStream& other) const;
 
   // The next integer, or nothing when the read fails.
   [[nodiscard]] std::optional<std::int32_t> read();

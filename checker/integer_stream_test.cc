@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,9 +24,19 @@ std::string utf8(const std::filesystem::path& path) {
   return {name.begin(), name.end()};
 }
 
+// A new file of the test's own in the temporary folder: its name cannot be
+// guessed, and it is made only where no file or link stands.
+std::filesystem::path newTempFile() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "integer-stream-XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  ::close(fd);
+  return pattern;
+}
+
 class IntegerStreamTest : public ::testing::Test {
  protected:
-  IntegerStreamTest() : path_(std::filesystem::temp_directory_path() / ("integer-stream-" + std::to_string(::getpid()))) {}
+  IntegerStreamTest() : path_(newTempFile()) {}
   ~IntegerStreamTest() override { std::filesystem::remove(path_); }
 
   // Reads `count` numbers from a file holding `bytes`, through a buffer of
@@ -117,6 +130,28 @@ TEST_F(IntegerStreamTest, CannotOpenAMissingFileOrADirectory) {
   EXPECT_FALSE(missing.open((utf8(path_) + "-missing").c_str()));
   IntegerStream directory;
   EXPECT_FALSE(directory.open(utf8(std::filesystem::temp_directory_path()).c_str()));
+}
+
+// Another user of a shared temporary folder may plant a link under a name
+// the tests would use; the tests' files never write through it.
+TEST(IntegerStreamTestFiles, ANameTakenByALinkIsNotWrittenThrough) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links in the temporary folder";
+#endif
+  const std::filesystem::path victim = newTempFile();
+  std::ofstream(victim, std::ios::binary) << "keep";
+  const std::filesystem::path planted =
+      std::filesystem::temp_directory_path() / ("integer-stream-" + std::to_string(::getpid()));
+  std::filesystem::create_symlink(victim, planted);
+  struct Probe : IntegerStreamTest {
+    using IntegerStreamTest::readFrom;
+    void TestBody() override {}
+  };
+  EXPECT_EQ(Probe().readFrom("4 1", 2, 64), (Numbers{4, 1}));
+  std::filesystem::remove(planted);
+  std::ifstream kept(victim, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  std::filesystem::remove(victim);
 }
 
 }  // namespace

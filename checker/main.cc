@@ -12,7 +12,7 @@ namespace {
 int run(const std::vector<std::string>& args) {
   std::vector<const char*> names;
   for (const std::string& a : args) names.push_back(a.c_str());
-  checker::writeBytesUnchanged(stdout);
+  checker::prepareReport(stdout);
   checker::check(names, stdout);
   return 0;
 }

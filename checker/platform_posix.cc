@@ -1,5 +1,11 @@
 #include "checker/platform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace checker {
 
 std::vector<std::string> programArguments(int argc, char** argv) {
@@ -8,8 +14,28 @@ std::vector<std::string> programArguments(int argc, char** argv) {
   return args;
 }
 
-std::FILE* openForReading(const char* path) { return std::fopen(path, "rb"); }
+std::FILE* openForReading(const char* path) {
+  // Non-blocking, so that a named pipe without a writer opens at once, and
+  // without becoming the controlling terminal. What was opened is judged by
+  // the descriptor, not by the name, which may have changed in between.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  const bool readable = ::fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode));
+  // Reads wait for a pipe's writer once it is open; with none it reads as empty.
+  const int flags = readable ? ::fcntl(fd, F_GETFL) : -1;
+  std::FILE* file = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (!file) ::close(fd);
+  return file;
+}
 
-void writeBytesUnchanged(std::FILE*) {}
+bool sameFile(std::FILE* a, std::FILE* b) {
+  struct stat first {};
+  struct stat second {};
+  return ::fstat(::fileno(a), &first) == 0 && ::fstat(::fileno(b), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void prepareReport(std::FILE*) { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace checker

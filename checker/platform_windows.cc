@@ -31,9 +31,26 @@ std::FILE* openForReading(const char* path) {
   if (size <= 0) return nullptr;
   std::wstring name(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, name.data(), size);
-  return _wfopen(name.c_str(), L"rb");
+  std::FILE* file = _wfopen(name.c_str(), L"rb");
+  if (!file) return nullptr;
+  // What was opened is judged by the handle, not by the name: a console or
+  // another character device is refused.
+  const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
+  if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) return file;
+  std::fclose(file);
+  return nullptr;
 }
 
-void writeBytesUnchanged(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
+bool sameFile(std::FILE* a, std::FILE* b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  return GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(a))), &first) &&
+         GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(b))), &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// A write to a pipe without a reader fails on Windows; there is no signal.
+void prepareReport(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
 
 }  // namespace checker

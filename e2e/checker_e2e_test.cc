@@ -2,6 +2,10 @@
 // exit status 0 in every case.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -91,8 +95,62 @@ TEST(CheckerProgram, OpensAndNamesFilesInAnyScript) {
 
 TEST(CheckerProgram, ScoresSurviveAnUnwritableReport) {
   const TempFile good("4 1");
-  EXPECT_EQ(run(kChecker, "", {"", good.path(), good.path()}, Output::kDevFull).status, 0);
-  EXPECT_EQ(run(kChecker, "", {"", good.path(), good.path()}, Output::kClosed).status, 0);
+  for (const Output output : {Output::kDevFull, Output::kClosed, Output::kNoReader}) {
+    const Ended r = run(kChecker, "", {"", good.path(), good.path()}, output);
+    EXPECT_EQ(r.signal, 0) << static_cast<int>(output);
+    EXPECT_EQ(r.status, 0) << static_cast<int>(output);
+  }
+}
+
+// A contestant's program that can replace its output file by a link to the
+// solution file gets no score for it, by any name.
+TEST(CheckerProgram, NeverTakesTheSolutionFileForTheOutput) {
+  const TempFile solution("4 1\r\n");
+  const std::string link = solution.path() + "-link";
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& target, const std::string& link);
+  };
+  const Case cases[] = {
+      {"symbolic link", [](const std::string& t, const std::string& l) { std::filesystem::create_symlink(t, l); }},
+      {"hard link", [](const std::string& t, const std::string& l) { std::filesystem::create_hard_link(t, l); }},
+  };
+  for (const Case& c : cases) {
+    c.make(solution.path(), link);
+    const Ended r = run(kChecker, "", {"", link, solution.path()});
+    std::filesystem::remove(link);
+    EXPECT_EQ(r.output, "0\nCannot open output file " + link + "\n") << c.name;
+  }
+  EXPECT_EQ(run(kChecker, "", {"", solution.path(), solution.path()}).output,
+            "0\nCannot open output file " + solution.path() + "\n");
+  // Two files with the same bytes are still two files.
+  const TempFile copy("4 1\r\n");
+  EXPECT_EQ(run(kChecker, "", {"", copy.path(), solution.path()}).output, checker::kCorrect);
+}
+
+// A named pipe without a writer reads as empty and a terminal is no file
+// to read, so neither can hold the checker; a pipe the judge feeds, named
+// by /dev/stdin, is read to its numbers.
+TEST(CheckerProgram, OpensWithoutWaiting) {
+  if (kWindowsPrograms) GTEST_SKIP() << "POSIX named pipes and devices";
+  const TempFile solution("4 1\r\n");
+  const std::string fifo = solution.path() + "-fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const Ended silent = run(kChecker, "", {"", fifo, solution.path()});
+  ::unlink(fifo.c_str());
+  EXPECT_EQ(silent.output, "0\nWrogn output \n? ?   4 1\n");
+  EXPECT_EQ(run(kChecker, "", {"", "/dev/ptmx", solution.path()}).output, "0\nCannot open output file /dev/ptmx\n");
+  EXPECT_EQ(run(kChecker, "", {"", "/dev/null", solution.path()}).output, "0\nCannot open output file /dev/null\n");
+
+  int feed[2];
+  ASSERT_EQ(::pipe2(feed, O_CLOEXEC), 0);
+  Child child({kChecker, {"", "/dev/stdin", solution.path()}, feed[0]});
+  ::close(feed[0]);
+  ASSERT_EQ(::write(feed[1], "4 1\n", 4), 4);
+  ::close(feed[1]);
+  const Ended fed = child.wait();
+  EXPECT_EQ(fed.output, checker::kCorrect);
+  EXPECT_EQ(fed.status, 0);
 }
 
 }  // namespace
