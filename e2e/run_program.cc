@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +48,43 @@ void redirect(int from, int to) {
   } else {
     ::dup2(from, to);
   }
+}
+
+// In the child: mounts a one-page file system of its own on `dir`, in a
+// mount namespace of its own (and, without root, a user namespace), fills
+// it, and returns a file on it open for writing; -1 when that cannot be done.
+// The maps are formatted before the fork.
+struct PrivateMount {
+  std::string uidMap;
+  std::string gidMap;
+};
+
+bool writeWhole(const char* path, const std::string& text) {
+  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+int fullFileSystem(const std::string& dir, const PrivateMount& maps) {
+  if (::geteuid() == 0) {
+    if (::unshare(CLONE_NEWNS) != 0) return -1;
+  } else if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeWhole("/proc/self/setgroups", "deny") ||
+             !writeWhole("/proc/self/uid_map", maps.uidMap) || !writeWhole("/proc/self/gid_map", maps.gidMap)) {
+    return -1;
+  }
+  // Nothing mounted here reaches the test's namespace.
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return -1;
+  if (::mount("judge-e2e", dir.c_str(), "tmpfs", 0, "size=4k") != 0) return -1;
+  const std::string fill = dir + "/fill";
+  const int filler = ::open(fill.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (filler < 0) return -1;
+  char block[512] = {};
+  while (::write(filler, block, sizeof block) > 0) {
+  }
+  ::close(filler);
+  const std::string out = dir + "/out";
+  return ::open(out.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
 }
 
 }  // namespace
@@ -126,6 +166,15 @@ Child::Child(const Launch& launch) {
     pipeFds[0] = -1;
   }
   const int nullIn = launch.stdinFd < 0 ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+  PrivateMount maps;
+  if (launch.output == Output::kFullFileSystem) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/judge-e2e-mount-XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    mountPoint_ = pattern;
+    maps.uidMap = "0 " + std::to_string(::getuid()) + " 1";
+    maps.gidMap = "0 " + std::to_string(::getgid()) + " 1";
+  }
 
   const std::string launcher = PROGRAM_LAUNCHER;
   std::vector<char*> argv;
@@ -154,6 +203,16 @@ Child::Child(const Launch& launch) {
       case Output::kGiven:
         redirect(launch.stdoutFd, 1);
         break;
+      case Output::kFullFileSystem: {
+        const int full = fullFileSystem(mountPoint_, maps);
+        if (full < 0) ::_exit(kNoPrivateFileSystem);
+        redirect(full, 1);
+        break;
+      }
+    }
+    if (launch.fileSizeLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ::signal(SIGPIPE, SIG_DFL);
     ::signal(SIGINT, launch.ignoreInterrupt ? SIG_IGN : SIG_DFL);
@@ -175,6 +234,8 @@ Child::~Child() {
     ::waitpid(pid_, nullptr, 0);
   }
   if (outputFd_ >= 0) ::close(outputFd_);
+  // Its file system went with the child's namespace.
+  if (!mountPoint_.empty()) ::rmdir(mountPoint_.c_str());
 }
 
 Ended Child::wait(int timeoutSeconds) {

@@ -48,7 +48,12 @@ enum class Output {
   kClosed,      // handle 1 is not open
   kNoReader,    // a pipe whose read end is already closed
   kGiven,       // Launch::stdoutFd, e.g. a terminal
+  kFullFileSystem,  // a regular file on a file system with no space left
 };
+
+// The exit status of a child that could not get a file system of its own
+// for Output::kFullFileSystem (no mount namespace allowed here).
+inline constexpr int kNoPrivateFileSystem = 125;
 
 // A pseudo-terminal in raw mode, so that bytes pass unchanged both ways. A
 // program gets the terminal side as a standard handle; the test reads and
@@ -79,6 +84,7 @@ struct Launch {
   Output output = Output::kPipe;
   bool ignoreInterrupt = false;  // start the child with SIGINT ignored
   int stdoutFd = -1;             // with Output::kGiven
+  long fileSizeLimit = -1;       // RLIMIT_FSIZE in bytes for the child; -1: unchanged
 };
 
 struct Ended {
@@ -106,6 +112,7 @@ class Child {
  private:
   pid_t pid_ = -1;
   int outputFd_ = -1;
+  std::string mountPoint_;  // with Output::kFullFileSystem
 };
 
 // Runs program with input on standard input (from a regular file).

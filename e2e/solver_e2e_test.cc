@@ -55,6 +55,32 @@ TEST(SolverProgram, ReportsAnAnswerThatCannotBeStored) {
   }
 }
 
+// A regular file that stores no more is a full disk, whatever the system's
+// number for it: no space on its file system, or a file-size limit.
+TEST(SolverProgram, ReportsAFileThatStoresNoMoreAsAFullDisk) {
+  const Ended full = run(kSolver, "1\r\n5 7\r\n", {}, Output::kFullFileSystem);
+  if (full.status == kNoPrivateFileSystem) GTEST_SKIP() << "no mount namespace for a full file system here";
+  EXPECT_EQ(full.signal, 0);
+  EXPECT_EQ(full.status, 101);
+
+  if (kWindowsPrograms) return;  // a POSIX resource limit
+  const TempFile in("1\r\n5 7\r\n");
+  const TempFile out("");
+  const int inFd = ::open(in.path().c_str(), O_RDONLY | O_CLOEXEC);
+  const int outFd = ::open(out.path().c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(inFd, 0);
+  ASSERT_GE(outFd, 0);
+  Launch launch{kSolver, {}, inFd, Output::kGiven, false, outFd};
+  launch.fileSizeLimit = 2;
+  Child child(launch);
+  ::close(inFd);
+  ::close(outFd);
+  const Ended limited = child.wait();
+  EXPECT_EQ(limited.signal, 0);
+  EXPECT_EQ(limited.status, 101);
+  EXPECT_EQ(out.contents(), "2 ");
+}
+
 // Whether the process has mapped the program file: under a launcher the
 // process starts as the launcher and becomes the program later.
 bool isLoaded(pid_t pid, const std::string& program) {

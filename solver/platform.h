@@ -25,9 +25,10 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Reads up to into.size() bytes of standard input. A call interrupted by
-  // the user's interrupt returns at once (often with 0 bytes); any other
-  // interrupted call is retried here.
+  // Reads up to into.size() bytes of standard input. A call made after the
+  // user's interrupt, or interrupted by it, returns at once (often with 0
+  // bytes), whenever the interrupt came; any other interrupted call is
+  // retried here.
   virtual Transfer read(std::span<char> into) = 0;
 
   // Writes the bytes to standard output. Either all of them are stored, or

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +18,15 @@ volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void onInterrupt(int) { interrupted = 1; }
 
-bool isNoSpace(int error) { return error == ENOSPC || error == EDQUOT; }
+// A full disk, a quota, or a file-size limit: the file stores no more.
+bool isNoSpace(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
-// Handles 0 and 1, fstat, SIGINT and SIGPIPE.
+// Handles 0 and 1, fstat, SIGINT, SIGPIPE and SIGXFSZ.
+//
+// SIGINT is blocked except while the solver waits for input, so that an
+// interrupt can only arrive there: one that comes between the caller's
+// check and the wait is held until the wait begins, which then returns at
+// once instead of blocking.
 class PosixPlatform final : public Platform {
  public:
   PosixPlatform();
@@ -33,28 +40,49 @@ class PosixPlatform final : public Platform {
 
  private:
   void exitProcess(int status) override;
+
+  // The signal mask while waiting for input: SIGINT let through.
+  sigset_t waiting_;
 };
 
 PosixPlatform::PosixPlatform() {
+  // A closed pipe and a file-size limit fail the write instead of ending
+  // the process.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 
+  sigprocmask(SIG_SETMASK, nullptr, &waiting_);
+  sigdelset(&waiting_, SIGINT);
   struct sigaction previous {};
   sigaction(SIGINT, nullptr, &previous);
   if (previous.sa_handler != SIG_IGN) {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a blocked read must return
+    action.sa_flags = 0;  // no SA_RESTART: a blocked wait must return
     sigaction(SIGINT, &action, nullptr);
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, nullptr);
   }
 }
 
 Transfer PosixPlatform::read(std::span<char> into) {
   for (;;) {
+    // Waits until input is ready, with SIGINT let through for the wait
+    // alone. An error of the wait itself (a closed handle) is left for the
+    // read to report.
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(kStdin, &ready);
+    if (::pselect(kStdin + 1, &ready, nullptr, nullptr, nullptr, &waiting_) < 0 && errno == EINTR) {
+      if (interrupted) return {};
+      continue;
+    }
     const ssize_t n = ::read(kStdin, into.data(), into.size());
     if (n >= 0) return {static_cast<std::size_t>(n), 0, false};
     if (errno != EINTR) return {0, errno, false};
-    if (interrupted) return {};
   }
 }
 
@@ -78,7 +106,11 @@ bool PosixPlatform::outputIsCharacterDevice() {
   return ::fstat(kStdout, &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-bool PosixPlatform::interruptPending() { return interrupted != 0; }
+// An interrupt that came while SIGINT was blocked is still pending.
+bool PosixPlatform::interruptPending() {
+  sigset_t pending;
+  return interrupted != 0 || (sigpending(&pending) == 0 && sigismember(&pending, SIGINT) == 1);
+}
 
 void PosixPlatform::exitProcess(int status) { std::exit(status); }
 

@@ -26,19 +26,21 @@ void setReading(bool value) {
   ReleaseSRWLockExclusive(&readLock);
 }
 
-// Ctrl-C and Ctrl-Break: records the interrupt and makes a blocked read
-// return. The main thread may have marked itself as reading but not yet
-// entered ReadFile, when there is nothing to cancel: it then sees the flag
-// before it blocks, or the cancel is tried again once it has.
+// The user's interrupt (see windowsInterruptEvent): records it and makes a
+// blocked read return. The main thread may have marked itself as reading
+// but not yet entered ReadFile, when there is nothing to cancel: it then
+// sees the flag before it blocks, or the cancel is tried again until the
+// read has begun and is cancelled, or has ended. The handler runs on a
+// thread of its own, so waiting here holds up nothing else.
 BOOL WINAPI onControl(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  if (!windowsInterruptEvent(event)) return FALSE;
   interrupted = true;
-  for (int tries = 0; tries < 400; ++tries) {
+  for (;;) {
     AcquireSRWLockExclusive(&readLock);
     const bool done = !reading || CancelSynchronousIo(mainThread);
     ReleaseSRWLockExclusive(&readLock);
     if (done) break;
-    Sleep(5);
+    Sleep(1);
   }
   return TRUE;
 }

@@ -12,6 +12,10 @@ constexpr std::uint32_t kDiskFull = 112;        // ERROR_DISK_FULL
 
 constexpr std::uint16_t kCriticalErrorBase = 150;
 
+// Console control events, as the Windows headers define them.
+constexpr std::uint32_t kCtrlC = 0;      // CTRL_C_EVENT
+constexpr std::uint32_t kCtrlBreak = 1;  // CTRL_BREAK_EVENT
+
 }  // namespace
 
 std::uint16_t windowsErrorCode(std::uint32_t error) {
@@ -30,5 +34,7 @@ Transfer windowsReadFailure(std::uint32_t error) {
 Transfer windowsWriteFailure(std::size_t done, std::uint32_t error) {
   return {done, windowsErrorCode(error), error == kDiskFull || error == kHandleDiskFull};
 }
+
+bool windowsInterruptEvent(std::uint32_t event) { return event == kCtrlC || event == kCtrlBreak; }
 
 }  // namespace solver

@@ -1,4 +1,5 @@
-// How Windows system error numbers become the solver's run-time error codes.
+// How Windows system error numbers become the solver's run-time error codes,
+// and which console events are the user's interrupt.
 //
 // Pure functions over the numbers, so that the rules are tested on every
 // system; platform_windows.cc applies them to what ReadFile and WriteFile
@@ -28,5 +29,10 @@ Transfer windowsReadFailure(std::uint32_t error);
 // What a WriteFile that stored `done` bytes and then failed with `error`
 // delivers; a full disk is marked as such.
 Transfer windowsWriteFailure(std::size_t done, std::uint32_t error);
+
+// Whether a console control event is the user's interrupt: Ctrl-C and
+// Ctrl-Break are; closing the console, logging off and shutting down are
+// left to the system.
+bool windowsInterruptEvent(std::uint32_t event);
 
 }  // namespace solver

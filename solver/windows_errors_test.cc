@@ -50,5 +50,13 @@ TEST(WindowsErrors, FullDiskIsMarkedOnAFailedWrite) {
   }
 }
 
+TEST(WindowsErrors, CtrlCAndCtrlBreakAreTheUsersInterrupt) {
+  const struct {
+    std::uint32_t event;
+    bool interrupt;
+  } cases[] = {{0, true}, {1, true}, {2, false}, {5, false}, {6, false}};  // C, Break, close, logoff, shutdown
+  for (const auto& c : cases) EXPECT_EQ(windowsInterruptEvent(c.event), c.interrupt) << c.event;
+}
+
 }  // namespace
 }  // namespace solver
