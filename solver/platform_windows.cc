@@ -20,6 +20,10 @@ SRWLOCK readLock = SRWLOCK_INIT;
 bool reading = false;
 HANDLE mainThread = nullptr;
 
+// The thread that ran the interrupt handler, once it has run; set before
+// `interrupted`, so that a main thread that sees the flag finds it.
+std::atomic<HANDLE> handlerThread{nullptr};
+
 void setReading(bool value) {
   AcquireSRWLockExclusive(&readLock);
   reading = value;
@@ -34,6 +38,7 @@ void setReading(bool value) {
 // thread of its own, so waiting here holds up nothing else.
 BOOL WINAPI onControl(DWORD event) {
   if (!windowsInterruptEvent(event)) return FALSE;
+  if (!handlerThread) handlerThread = OpenThread(SYNCHRONIZE, FALSE, GetCurrentThreadId());
   interrupted = true;
   for (;;) {
     AcquireSRWLockExclusive(&readLock);
@@ -96,7 +101,16 @@ class WindowsPlatform final : public Platform {
  private:
   static DWORD clamp(std::size_t n) { return static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30)); }
 
-  void exitProcess(int status) override { ExitProcess(static_cast<UINT>(status)); }
+  // After an interrupt the handler's thread is let end first: a process
+  // that ends while another of its threads still runs has that thread
+  // stopped by force, and a loaded system may take long enough over it to
+  // kill the whole process instead (Wine does), losing the exit status.
+  void exitProcess(int status) override {
+    if (const HANDLE handler = handlerThread) WaitForSingleObject(handler, kHandlerEndMilliseconds);
+    ExitProcess(static_cast<UINT>(status));
+  }
+
+  static constexpr DWORD kHandlerEndMilliseconds = 10000;
 
   const HANDLE input_;
   const HANDLE output_;
