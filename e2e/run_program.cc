@@ -153,6 +153,17 @@ std::string Terminal::readUntil(const std::string& wanted, int timeoutSeconds) {
   return got;
 }
 
+std::string Terminal::readAvailable() {
+  std::string got;
+  pollfd p{testSide_, POLLIN, 0};
+  char chunk[4096];
+  ssize_t n = 0;
+  while (::poll(&p, 1, 0) > 0 && (n = ::read(testSide_, chunk, sizeof chunk)) > 0) {
+    got.append(chunk, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
 Child::Child(const Launch& launch) {
   int pipeFds[2] = {-1, -1};
   if (launch.output == Output::kPipe || launch.output == Output::kNoReader) {
@@ -177,6 +188,8 @@ Child::Child(const Launch& launch) {
   }
 
   const std::string launcher = PROGRAM_LAUNCHER;
+  int errorFds[2] = {-1, -1};
+  if (!launcher.empty() && ::pipe2(errorFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   std::vector<char*> argv;
   if (!launcher.empty()) argv.push_back(const_cast<char*>(launcher.c_str()));
   argv.push_back(const_cast<char*>(launch.program.c_str()));
@@ -214,6 +227,7 @@ Child::Child(const Launch& launch) {
       const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (errorFds[1] >= 0) redirect(errorFds[1], 2);
     ::signal(SIGPIPE, SIG_DFL);
     ::signal(SIGINT, launch.ignoreInterrupt ? SIG_IGN : SIG_DFL);
     sigset_t none;
@@ -223,6 +237,8 @@ Child::Child(const Launch& launch) {
     ::_exit(127);
   }
   if (pipeFds[1] >= 0) ::close(pipeFds[1]);
+  if (errorFds[1] >= 0) ::close(errorFds[1]);
+  errorFd_ = errorFds[0];
   if (deviceFd >= 0) ::close(deviceFd);
   if (nullIn >= 0) ::close(nullIn);
   outputFd_ = pipeFds[0];
@@ -234,6 +250,7 @@ Child::~Child() {
     ::waitpid(pid_, nullptr, 0);
   }
   if (outputFd_ >= 0) ::close(outputFd_);
+  if (errorFd_ >= 0) ::close(errorFd_);
   // Its file system went with the child's namespace.
   if (!mountPoint_.empty()) ::rmdir(mountPoint_.c_str());
 }
@@ -242,18 +259,32 @@ Ended Child::wait(int timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
   Ended ended;
-  while (outputFd_ >= 0 && Clock::now() < deadline) {
-    pollfd p{outputFd_, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
-    char chunk[4096];
-    const ssize_t n = ::read(outputFd_, chunk, sizeof chunk);
-    if (n > 0) {
-      ended.output.append(chunk, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      ::close(outputFd_);
-      outputFd_ = -1;
+  std::string launcherErrors;
+  // Both pipes to their ends: what the program wrote, and what a launcher
+  // wrote on standard error.
+  struct Stream {
+    int& fd;
+    std::string& into;
+  };
+  Stream streams[] = {{outputFd_, ended.output}, {errorFd_, launcherErrors}};
+  while ((outputFd_ >= 0 || errorFd_ >= 0) && Clock::now() < deadline) {
+    pollfd p[2] = {{outputFd_, POLLIN, 0}, {errorFd_, POLLIN, 0}};
+    if (::poll(p, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (p[i].revents == 0) continue;
+      char chunk[4096];
+      const ssize_t n = ::read(streams[i].fd, chunk, sizeof chunk);
+      if (n > 0) {
+        streams[i].into.append(chunk, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(streams[i].fd);
+        streams[i].fd = -1;
+      }
     }
   }
+  // The programs write nothing on standard error: anything there is the
+  // launcher's own word, such as Wine failing to start the program.
+  if (!launcherErrors.empty()) ADD_FAILURE() << "the launcher failed to run the program: " << launcherErrors;
   int raw = 0;
   for (;;) {
     const pid_t done = ::waitpid(pid_, &raw, WNOHANG);

@@ -71,6 +71,8 @@ class Terminal {
   int unread() const;
   // What the program has written, until `wanted` is among it or the time is up.
   std::string readUntil(const std::string& wanted, int timeoutSeconds = 20);
+  // What has been written to the terminal and not yet read, without waiting.
+  std::string readAvailable();
 
  private:
   int testSide_ = -1;
@@ -112,6 +114,7 @@ class Child {
  private:
   pid_t pid_ = -1;
   int outputFd_ = -1;
+  int errorFd_ = -1;        // a launcher's standard error
   std::string mountPoint_;  // with Output::kFullFileSystem
 };
 

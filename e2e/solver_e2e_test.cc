@@ -81,42 +81,23 @@ TEST(SolverProgram, ReportsAFileThatStoresNoMoreAsAFullDisk) {
   EXPECT_EQ(out.contents(), "2 ");
 }
 
-// Whether the process has mapped the program file: under a launcher the
-// process starts as the launcher and becomes the program later.
-bool isLoaded(pid_t pid, const std::string& program) {
-  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-  const std::string name = program.substr(program.rfind('/') + 1);
-  for (std::string line; std::getline(maps, line);) {
-    if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0) return true;
+// The /proc/PID/status line that starts with `key`, or "".
+std::string statusLine(pid_t pid, const std::string& key) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(key)) return line.substr(key.size());
   }
-  return false;
+  return "";
 }
 
-// The processor time the process has used, in clock ticks.
-long cpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(all.substr(all.rfind(')') + 2));  // after the command name
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return utime + stime;
+// Whether the process has a handler of its own for SIGINT.
+bool catchesInterrupt(pid_t pid) {
+  const std::string mask = statusLine(pid, "SigCgt:");
+  return !mask.empty() && (std::stoull(mask, nullptr, 16) >> (SIGINT - 1) & 1) != 0;
 }
 
-// Waits until the process has used no processor time for half a second.
-void waitUntilIdle(pid_t pid) {
-  long last = cpuTicks(pid);
-  int quiet = 0;
-  for (int i = 0; i < 400 && quiet < 5; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const long now = cpuTicks(pid);
-    quiet = now == last ? quiet + 1 : 0;
-    last = now;
-  }
-}
+// Whether the process is waiting (state S): for a started solver, in a read.
+bool isSleeping(pid_t pid) { return statusLine(pid, "State:").find('S') != std::string::npos; }
 
 // A solver on a terminal: a console, on Windows.
 TEST(SolverOnTerminal, WritesTheAnswerToTheTerminal) {
@@ -132,21 +113,35 @@ TEST(SolverOnTerminal, WritesTheAnswerToTheTerminal) {
 
 TEST(SolverOnTerminal, InterruptWhileWaitingForInputEndsWith255AndWritesNothing) {
   Terminal terminal;
-  Child child({kSolver, {}, terminal.programSide()});
-  // The solver is waiting in a read once its program is loaded, the pair
-  // count is taken from the terminal and the process has stopped using the
-  // processor. Under Wine the console takes the bytes from the terminal as
-  // it starts, before the program's own start-up has set its Ctrl-C
-  // handler, so the bytes alone do not tell; a signal before that handler
-  // ends the process at once.
-  ASSERT_EQ(::write(terminal.testSide(), "2\r", 2), 2);
-  for (int i = 0; i < 4000 && !(isLoaded(child.pid(), kSolver) && terminal.unread() == 0); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The interrupt is sent once the solver waits in a read, its handler set
+  // before that read.
+  if (kWindowsPrograms) {
+    // Under Wine the console takes the terminal's bytes as soon as it
+    // starts, before the program has set its Ctrl-C handler, and echoes a
+    // typed byte on the console's output only while the program waits in a
+    // read: the echo is the sign. The byte is no line yet, so it is never
+    // delivered; the solver's output is the console, where it must add no
+    // line.
+    Child child({kSolver, {}, terminal.programSide(), Output::kGiven, false, terminal.programSide()});
+    ASSERT_EQ(::write(terminal.testSide(), "z", 1), 1);
+    ASSERT_NE(terminal.readUntil("z").find('z'), std::string::npos) << "the console never echoed";
+    ::kill(child.pid(), SIGINT);
+    const Ended r = child.wait();
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(terminal.readAvailable().find('\n'), std::string::npos);
+    return;
   }
-  waitUntilIdle(child.pid());
-  // Much of Wine's start-up runs in its server, not in the process, so under
-  // Wine idle does not yet mean started either: a margin for a loaded machine.
-  if (kWindowsPrograms) std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  // A POSIX solver has set its handler once the system shows it, and waits
+  // in a read once it sleeps with the pair count taken.
+  Child child({kSolver, {}, terminal.programSide()});
+  ASSERT_EQ(::write(terminal.testSide(), "2\r", 2), 2);
+  bool waiting = false;
+  for (int i = 0; i < 4000 && !waiting; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    waiting = catchesInterrupt(child.pid()) && isSleeping(child.pid()) && terminal.unread() == 0;
+  }
+  ASSERT_TRUE(waiting) << "the solver never waited for input";
   ::kill(child.pid(), SIGINT);
   const Ended r = child.wait();
   EXPECT_EQ(r.signal, 0);
@@ -175,12 +170,13 @@ class SolverOnPipe : public ::testing::Test {
     ASSERT_EQ(::pipe2(in_, O_CLOEXEC), 0);
     child_.emplace(Launch{kSolver, {}, in_[0], Output::kPipe, ignoreInterrupt});
     send(first);
-    for (int i = 0; i < 2000; ++i) {
-      int unread = 0;
-      if (::ioctl(in_[0], FIONREAD, &unread) == 0 && unread == 0) break;
+    // The solver sets its handler before its first read, so once it has
+    // taken the bytes an interrupt can only find it reading or about to.
+    int unread = -1;
+    for (int i = 0; i < 4000 && !(::ioctl(in_[0], FIONREAD, &unread) == 0 && unread == 0); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(unread, 0) << "the solver never read its first bytes";
   }
 
   void send(std::string_view bytes) {
