@@ -14,6 +14,10 @@ need_tools() {
   fi
 }
 
+# q WORD: WORD quoted for the shell, for the command strings that hyperfine
+# and peak_kib run, so that a path with a blank or a glob stays one word.
+q() { printf '%q' "$1"; }
+
 build_release() {
   (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null)
 }

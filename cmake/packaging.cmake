@@ -25,9 +25,12 @@ if(NOT WIN32)
   # the change log compressed without a time stamp, and the override that
   # says the static linking is meant.
   set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+  # No shell between: a path with a blank or a glob character stays one path.
   add_custom_command(OUTPUT ${changelog}
-    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/packaging/changelog -DOUTPUT=${changelog}
+      -P ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
+    VERBATIM)
   add_custom_target(changelog ALL DEPENDS ${changelog})
   install(FILES packaging/copyright ${changelog} DESTINATION ${doc_dir})
   install(FILES packaging/lintian-overrides
