@@ -2,6 +2,9 @@
 // its warnings and exit status are what a problem setter's script reads.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "e2e/run_program.h"
@@ -65,6 +68,44 @@ TEST(TestlintProgram, ExitsWith2ForAFileThatCannotBeReadOrAWrongCommandLine) {
   EXPECT_EQ(run(kTestlint, "", {"/tmp"}).status, 2);
   EXPECT_EQ(run(kTestlint, "", {}).status, 2);
   EXPECT_EQ(run(kTestlint, "", {"--loud", good.path()}).status, 2);
+
+  // 2 wins over 1, in either order; a device and a named pipe are no test files.
+  const TempFile warned("3\n1 2\n1 3\n3 4\n");
+  EXPECT_EQ(run(kTestlint, "", {warned.path(), missing}).status, 2);
+  EXPECT_EQ(run(kTestlint, "", {missing, warned.path()}).status, 2);
+  EXPECT_EQ(run(kTestlint, "", {"/dev/null"}).output, "/dev/null: cannot be read: not a regular file\n");
+  EXPECT_EQ(run(kTestlint, "", {"/dev/null"}).status, 2);
+  const std::string fifo = good.path() + "-fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const Ended piped = run(kTestlint, "", {fifo});
+  ::unlink(fifo.c_str());
+  EXPECT_EQ(piped.status, 2);
+}
+
+TEST(TestlintProgram, NotesAloneLeaveStatus0) {
+  const TempFile test("1\r5 7\r");
+  const Ended r = run(kTestlint, "", {test.path()});
+  EXPECT_EQ(r.output, test.path() + ":1: byte 1: note: a CR alone ends this line, for the solver as for a person\n" +
+                          test.path() + ":2: byte 5: note: a CR alone ends this line, for the solver as for a person\n" +
+                          test.path() + ": no warnings; the solver answers 2 5\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(TestlintProgram, ShowsThreeOfAKindAndCountsTheRest) {
+  std::string input = "5\r\n";
+  for (int v = 65538; v <= 65542; ++v) input += "1 " + std::to_string(v) + "\r\n";
+  const TempFile test(input);
+  const std::string& name = test.path();
+  const Ended full = run(kTestlint, "", {name});
+  EXPECT_EQ(full.output, name + ":2: byte 5: warning: 65538 is kept as its low 16 bits, 2\n" +  //
+                             name + ":3: byte 14: warning: 65539 is kept as its low 16 bits, 3\n" +
+                             name + ":4: byte 23: warning: 65540 is kept as its low 16 bits, 4\n" +
+                             name + ": and 2 more: number kept as its low 16 bits\n" +
+                             name + ": 5 warnings; the solver answers 6 1\n");
+  EXPECT_EQ(full.status, 1);
+  const Ended quiet = run(kTestlint, "", {"--quiet", name});
+  EXPECT_EQ(quiet.output, name + ": 5 warnings; the solver answers 6 1\n");
+  EXPECT_EQ(quiet.status, 1);
 }
 
 }  // namespace

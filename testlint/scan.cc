@@ -166,7 +166,8 @@ class Scanner {
 
     if (!stopped_ && !exhausted_) linesNeverRead(n);
     if (endOfText_) textAfterEndOfText();
-    if (distinct_ > kTableSize) {
+    // Set by the pair that brought the count past the table size, and only then.
+    if (pastTableSize_) {
       add(Kind::kBeyondTableSize, *pastTableSize_,
           "this pair brings the distinct values past " + std::to_string(kTableSize) +
               ", the table size the task was written for; " + std::to_string(distinct_) +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,21 @@
 namespace testlint {
 namespace {
 
-// A finding as the table writes it: its kind and line.
+// A finding as the table writes it: its kind and place.
 struct Expected {
   Kind kind;
   std::uint64_t line;
+  std::uint64_t offset;
   bool operator==(const Expected&) const = default;
 };
 
+std::ostream& operator<<(std::ostream& out, const Expected& e) {
+  return out << "{kind " << static_cast<int>(e.kind) << ", line " << e.line << ", byte " << e.offset << "}";
+}
+
 std::vector<Expected> found(const ScanResult& r) {
   std::vector<Expected> got;
-  for (const Finding& f : r.findings) got.push_back({f.kind, f.line});
+  for (const Finding& f : r.findings) got.push_back({f.kind, f.line, f.offset});
   return got;
 }
 
@@ -39,24 +45,37 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
     std::string answer;
   } cases[] = {
       {"the bundled example", example, {}, "4 1\r\n"},
-      {"LF-only line ends", "3\n1 2\n1 3\n3 4\n", {{Kind::kLineFeedEndsNoLine, 1}, {Kind::kMissingPairs, 5}}, "0 0\r\n"},
-      {"an LF alone inside a pair list", "2\r\n1 2\n2 3\r\n", {{Kind::kLineFeedEndsNoLine, 2}, {Kind::kMissingPairs, 4}}, "3 1\r\n"},
+      {"LF-only line ends", "3\n1 2\n1 3\n3 4\n", {{Kind::kLineFeedEndsNoLine, 1, 1}, {Kind::kMissingPairs, 5, 14}}, "0 0\r\n"},
+      {"an LF alone inside a pair list", "2\r\n1 2\n2 3\r\n",
+       {{Kind::kLineFeedEndsNoLine, 2, 6}, {Kind::kMissingPairs, 4, 12}}, "3 1\r\n"},
       {"blank LF-only lines lose nothing", "1\r\n5 7\n\n\r\n", {}, "2 5\r\n"},
-      {"the pair count keeps its low 16 bits", "65537\r\n5 7\r\n", {{Kind::kLow16, 1}}, "2 5\r\n"},
-      {"a count of 40000 reads no pair", "40000\r\n5 7\r\n", {{Kind::kLow16, 1}, {Kind::kLinesNeverRead, 2}}, "0 0\r\n"},
-      {"values keep their low 16 bits", "1\r\n65537 2\r\n", {{Kind::kLow16, 2}}, "2 1\r\n"},
-      {"a token split after 32 bytes", "1\r\n" + std::string(32, '0') + "5 7\r\n", {{Kind::kSplitToken, 2}, {Kind::kSkippedTokens, 2}}, "2 0\r\n"},
-      {"0x1A before the end", "2\r\n1 2\r\n\x1A" "2 3\r\n", {{Kind::kMissingPairs, 3}, {Kind::kEndOfText, 3}}, "3 1\r\n"},
+      {"the pair count keeps its low 16 bits", "65537\r\n5 7\r\n", {{Kind::kLow16, 1, 0}}, "2 5\r\n"},
+      {"a count of 40000 reads no pair", "40000\r\n5 7\r\n", {{Kind::kLow16, 1, 0}, {Kind::kLinesNeverRead, 2, 7}},
+       "0 0\r\n"},
+      {"a negative count beyond 16 bits", "-70000\r\n5 7\r\n", {{Kind::kLow16, 1, 0}, {Kind::kLinesNeverRead, 2, 8}},
+       "0 0\r\n"},
+      {"values keep their low 16 bits", "1\r\n65537 2\r\n", {{Kind::kLow16, 2, 3}}, "2 1\r\n"},
+      {"a value from 32768 turns negative", "1\r\n40000 2\r\n", {{Kind::kLow16, 2, 3}}, "2 -25536\r\n"},
+      {"a token split after 32 bytes", "1\r\n" + std::string(32, '0') + "5 7\r\n",
+       {{Kind::kSplitToken, 2, 3}, {Kind::kSkippedTokens, 2, 37}}, "2 0\r\n"},
+      {"a token of exactly 32 bytes is whole", "1\r\n" + std::string(31, '0') + "5 7\r\n", {}, "2 5\r\n"},
+      {"0x1A before the end", "2\r\n1 2\r\n\x1A" "2 3\r\n", {{Kind::kMissingPairs, 3, 8}, {Kind::kEndOfText, 3, 8}},
+       "3 1\r\n"},
       {"a trailing 0x1A is no warning", example + "\x1A", {}, "4 1\r\n"},
-      {"a pair over two lines", "2\r\n1\r\n2 7\r\n2 3\r\n", {{Kind::kPairOverTwoLines, 3}, {Kind::kSkippedTokens, 3}}, "3 1\r\n"},
-      {"tokens after the pair", "1\r\n1 2 9\r\n", {{Kind::kSkippedTokens, 2}}, "2 1\r\n"},
-      {"tokens after the count", "1 x\r\n5 7\r\n", {{Kind::kSkippedTokens, 1}}, "2 5\r\n"},
-      {"missing pairs", "4\r\n1 2\r\n2 3\r\n", {{Kind::kMissingPairs, 4}}, "0 0\r\n"},
-      {"a pair with one number", "1\r\n5", {{Kind::kMissingPairs, 2}}, "2 5\r\n"},
-      {"lines after the last pair", "1\r\n1 2\r\n\r\n3 4\r\n", {{Kind::kLinesNeverRead, 4}}, "2 1\r\n"},
-      {"a malformed number", "2\r\n1 2\r\n3 $G\r\n", {{Kind::kMalformedNumber, 3}}, "Runtime error 106 at 0000:0002.\r\n"},
-      {"a control byte as a blank", "1\r\n5\x01" "7\r\n", {{Kind::kControlSeparator, 2}}, "2 5\r\n"},
-      {"a CR alone is only a note", "1\r5 7\r", {{Kind::kCarriageReturnAlone, 1}, {Kind::kCarriageReturnAlone, 2}}, "2 5\r\n"},
+      {"a pair over two lines", "2\r\n1\r\n2 7\r\n2 3\r\n",
+       {{Kind::kPairOverTwoLines, 3, 6}, {Kind::kSkippedTokens, 3, 8}}, "3 1\r\n"},
+      {"tokens after the pair", "1\r\n1 2 9\r\n", {{Kind::kSkippedTokens, 2, 7}}, "2 1\r\n"},
+      {"tokens after the count", "1 x\r\n5 7\r\n", {{Kind::kSkippedTokens, 1, 2}}, "2 5\r\n"},
+      {"missing pairs", "4\r\n1 2\r\n2 3\r\n", {{Kind::kMissingPairs, 4, 13}}, "0 0\r\n"},
+      {"a pair with one number", "1\r\n5", {{Kind::kMissingPairs, 2, 3}}, "2 5\r\n"},
+      {"lines after the last pair", "1\r\n1 2\r\n\r\n3 4\r\n", {{Kind::kLinesNeverRead, 4, 10}}, "2 1\r\n"},
+      {"a malformed number", "2\r\n1 2\r\n3 $G\r\n", {{Kind::kMalformedNumber, 3, 10}}, "Runtime error 106 at 0000:0002.\r\n"},
+      {"after a malformed number nothing else", "1\r\n1 x\r\n\r\n3 4\r\n", {{Kind::kMalformedNumber, 2, 5}},
+       "Runtime error 106 at 0000:0002.\r\n"},
+      {"a control byte as a blank", "1\r\n5\x01" "7\r\n", {{Kind::kControlSeparator, 2, 4}}, "2 5\r\n"},
+      {"VT and FF are blanks", "1\r\n5\v7\f\r\n", {}, "2 5\r\n"},
+      {"a CR alone is only a note", "1\r5 7\r", {{Kind::kCarriageReturnAlone, 1, 1}, {Kind::kCarriageReturnAlone, 2, 5}},
+       "2 5\r\n"},
   };
   for (const auto& c : cases) {
     StringSource source(c.input);
@@ -85,13 +104,25 @@ TEST(Scan, ShowsAFewOfEachKindAndCountsTheRest) {
 }
 
 TEST(Scan, FindsMoreThanTheTableSize) {
-  std::string input = "2500\r\n";
-  for (int v = 1; v <= 2500; ++v) input += "0 " + std::to_string(v) + "\r\n";
-  StringSource source(input);
+  // Pairs (0, v): 0 and v are new in the first pair, v alone in each later one.
+  const auto pairs = [](int count) {
+    std::string input = std::to_string(count) + "\r\n";
+    for (int v = 1; v <= count; ++v) input += "0 " + std::to_string(v) + "\r\n";
+    return input;
+  };
+  const std::string beyond = pairs(2500);
+  StringSource source(beyond);
   const ScanResult r = scan(source);
-  EXPECT_EQ(found(r), (std::vector<Expected>{{Kind::kBeyondTableSize, 2001}}));
+  // The pair on line 2001 brings the 2001st value; the line starts after
+  // "2500\r\n" and the lines "0 v\r\n" for v from 1 to 1999.
+  const std::uint64_t offset = 6 + 9 * 5 + 90 * 6 + 900 * 7 + 1000 * 8;
+  EXPECT_EQ(found(r), (std::vector<Expected>{{Kind::kBeyondTableSize, 2001, offset}}));
   EXPECT_EQ(answerOf(r.pairs), "2501 0\r\n");
-  EXPECT_EQ(solverAnswer(input), "2501 0\r\n");
+  EXPECT_EQ(solverAnswer(beyond), "2501 0\r\n");
+
+  const std::string atTheSize = pairs(1999);  // exactly 2000 values
+  StringSource exact(atTheSize);
+  EXPECT_EQ(found(scan(exact)), std::vector<Expected>{});
 }
 
 // The pairs the scan finds are the pairs the solver tallies, whatever the
