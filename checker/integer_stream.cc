@@ -58,8 +58,10 @@ IntegerStream::~IntegerStream() {
   if (file_) std::fclose(file_);
 }
 
-bool IntegerStream::open(const char* path) {
-  file_ = openForReading(path);
+bool IntegerStream::open(const char* path) { return open(openForReading(path)); }
+
+bool IntegerStream::open(std::FILE* file) {
+  file_ = file;
   if (!file_) return false;
   // The stream keeps its own buffer; the file's would only add a copy.
   std::setvbuf(file_, nullptr, _IONBF, 0);

@@ -33,6 +33,10 @@ class IntegerStream {
   // pipe; opening never waits.
   [[nodiscard]] bool open(const char* path);
 
+  // Reads from a stream that is already open (null: none), which it then
+  // owns and closes; otherwise as open(path).
+  [[nodiscard]] bool open(std::FILE* file);
+
   // Whether both streams are open on one and the same file, by whatever names.
   [[nodiscard]] bool isSameFileAs(const IntegerStream& other) const;
 

@@ -5,9 +5,10 @@
 // only when both begin with two numbers in range, equal pair by pair. Both
 // files are also read through streams with small buffers, which must read
 // the same numbers.
-#include <stdio.h>  // open_memstream
+#include <stdio.h>  // fmemopen, open_memstream
+#include <fcntl.h>   // open
 #include <stdlib.h>  // mkdtemp
-#include <unistd.h>  // rmdir
+#include <unistd.h>  // ftruncate, pwrite, rmdir, unlink
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "checker/checker.h"
 #include "checker/integer_stream.h"
@@ -60,55 +62,80 @@ class PlainReading {
 
 std::string shown(Number n) { return n ? std::to_string(*n) : "?"; }
 
-std::string expectedReport(std::string_view output, std::string_view solution) {
-  PlainReading o(output);
-  PlainReading s(solution);
-  const Number o1 = o.next();
-  const Number o2 = o.next();
-  const Number s1 = s.next();
-  const Number s2 = s.next();
+// The first two numbers of a file, as the plain reading has them.
+struct FirstTwo {
+  Number first;
+  Number second;
+};
+
+FirstTwo plainlyRead(std::string_view bytes) {
+  PlainReading plain(bytes);
+  const Number first = plain.next();
+  return {first, plain.next()};
+}
+
+std::string expectedReport(const FirstTwo& output, const FirstTwo& solution) {
+  const auto [o1, o2] = output;
+  const auto [s1, s2] = solution;
   if (o1 && o2 && s1 && s2 && *o1 == *s1 && *o2 == *s2) return "10\nCorrect solution \n";
   return "0\nWrogn output \n" + shown(o1) + " " + shown(o2) + "   " + shown(s1) + " " + shown(s2) + "\n";
 }
 
-// The two files live in a directory of their own for the whole fuzz run.
-struct Files {
-  std::string directory;
-  std::string output;
-  std::string solution;
+// The two files live in a directory of their own for the whole fuzz run,
+// in memory (/dev/shm) where the system has it, and stay open for writing:
+// each input rewrites them in place, with no path look-up and no disk
+// journal, and the checker opens them by name as a judge's files.
+class File {
+ public:
+  explicit File(std::string path) : path_(std::move(path)), fd_(open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_ < 0) std::abort();
+  }
+  ~File() {
+    close(fd_);
+    unlink(path_.c_str());
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
 
-  Files() {
-    char name[] = "/tmp/checker-fuzz-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    directory = name;
-    output = directory + "/output";
-    solution = directory + "/solution";
+  const char* path() const { return path_.c_str(); }
+
+  void store(std::string_view bytes) const {
+    if (ftruncate(fd_, 0) != 0 || pwrite(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+      std::perror(path_.c_str());
+      std::abort();
+    }
   }
-  ~Files() {
-    std::remove(output.c_str());
-    std::remove(solution.c_str());
-    rmdir(directory.c_str());
-  }
+
+ private:
+  std::string path_;
+  int fd_;
 };
 
-void store(const std::string& path, std::string_view bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
-    std::perror(path.c_str());
-    std::abort();
-  }
+std::string privateDirectory() {
+  std::string name = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/checker-fuzz-XXXXXX");
+  if (!mkdtemp(name.data())) std::abort();
+  return name;
 }
 
-// Reads the first two numbers of a file through a stream with a small
-// buffer, so that numbers, runs of white space and leading zeros straddle
-// buffer ends; they must read as the plain reading has them.
-void readThroughSmallBuffer(const std::string& path, std::string_view bytes, std::size_t bufferSize) {
+struct Files {
+  std::string directory = privateDirectory();
+  File output{directory + "/output"};
+  File solution{directory + "/solution"};
+  ~Files() { rmdir(directory.c_str()); }
+};
+
+// Reads the first two numbers of a file's bytes through a stream with a
+// small buffer, so that numbers, runs of white space and leading zeros
+// straddle buffer ends; they must read as the plain reading has them. The
+// bytes are read from memory: the checker's own reading of the real files
+// is the check above.
+void readThroughSmallBuffer(std::string_view bytes, const FirstTwo& plain, std::size_t bufferSize) {
+  if (bytes.empty()) return;  // nothing to straddle; and a memory stream needs a byte
   checker::IntegerStream stream(bufferSize);
-  if (!stream.open(path.c_str())) std::abort();
-  PlainReading plain(bytes);
+  if (!stream.open(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"))) std::abort();
   for (int i = 0; i < 2; ++i) {
     const Number got = stream.read();
-    const Number want = plain.next();
+    const Number want = i == 0 ? plain.first : plain.second;
     if (got != want) {
       std::fprintf(stderr, "number %d with a %zu-byte buffer: got %s, want %s\n", i + 1, bufferSize,
                    shown(got).c_str(), shown(want).c_str());
@@ -126,20 +153,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t length = std::min<std::size_t>(data[0] | data[1] << 8, size - 2);
   const std::string_view output = bytes.substr(2, length);
   const std::string_view solution = bytes.substr(2 + length);
-  store(files.output, output);
-  store(files.solution, solution);
+  files.output.store(output);
+  files.solution.store(solution);
 
   char* text = nullptr;
   std::size_t textSize = 0;
   std::FILE* report = open_memstream(&text, &textSize);
   if (!report) std::abort();
-  const char* const args[] = {"/nonexistent/input", files.output.c_str(), files.solution.c_str()};
+  const char* const args[] = {"/nonexistent/input", files.output.path(), files.solution.path()};
   checker::check(args, report);
   std::fclose(report);
   const std::string got(text, textSize);
   std::free(text);
 
-  const std::string want = expectedReport(output, solution);
+  const FirstTwo plainOutput = plainlyRead(output);
+  const FirstTwo plainSolution = plainlyRead(solution);
+  const std::string want = expectedReport(plainOutput, plainSolution);
   if (got != want) {
     std::fprintf(stderr, "report differs\n  got:  \"%s\"\n  want: \"%s\"\n", fuzz::escaped(got).c_str(),
                  fuzz::escaped(want).c_str());
@@ -147,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   for (const std::size_t bufferSize : {std::size_t{1}, 1 + size % 1031}) {
-    readThroughSmallBuffer(files.output, output, bufferSize);
-    readThroughSmallBuffer(files.solution, solution, bufferSize);
+    readThroughSmallBuffer(output, plainOutput, bufferSize);
+    readThroughSmallBuffer(solution, plainSolution, bufferSize);
   }
   return 0;
 }

@@ -24,6 +24,7 @@ int errorNumber(FuzzedDataProvider& provider) { return provider.ConsumeIntegralI
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   solver::FakePlatform platform;
+  platform.recordWrites = false;
   const auto fault = provider.ConsumeEnum<Fault>();
   const std::size_t at = provider.ConsumeIntegralInRange<std::size_t>(0, 300);
   const int error = errorNumber(provider);

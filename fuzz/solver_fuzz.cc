@@ -26,12 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // own bytes: every split of a token, a line end or a report falls on some
   // read boundary.
   solver::FakePlatform byByte;
+  byByte.recordWrites = false;
   byByte.input = input;
   byByte.chunk = 1;
   const fuzz::Run oneByte = solver::runSolve(byByte);
   if (oneByte != whole) fuzz::differ("one byte per read", oneByte, whole);
 
   solver::FakePlatform planned;
+  planned.recordWrites = false;
   planned.input = input;
   planned.chunks.assign(data, data + size);
   if (planned.chunks.empty()) planned.chunks.push_back(1);

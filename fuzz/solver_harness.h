@@ -18,6 +18,7 @@ using Run = solver::FakeRun;
 
 inline Run runSolver(std::string_view input) {
   solver::FakePlatform platform;
+  platform.recordWrites = false;
   platform.input = input;
   return solver::runSolve(platform);
 }

@@ -30,7 +30,7 @@ std::string described(const testlint::ScanResult& r) {
             std::to_string(f.offset) + " " + f.text + "\n";
   }
   for (const std::uint64_t n : r.total) text += std::to_string(n) + " ";
-  return text + "\n" + testlint::answerOf(r.pairs);
+  return text + "\n" + testlint::answerOf(r.pairs, r.zeroPairs);
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     broken("the scan and the solver disagree on a malformed number", input,
            result.stopsWith106 ? "106" : "no 106", std::to_string(run.status));
   }
-  if (!result.stopsWith106 && testlint::answerOf(result.pairs) != run.output) {
-    broken("the scan's pairs give another answer than the solver", input, testlint::answerOf(result.pairs),
+  if (!result.stopsWith106 && testlint::answerOf(result.pairs, result.zeroPairs) != run.output) {
+    broken("the scan's pairs give another answer than the solver", input, testlint::answerOf(result.pairs, result.zeroPairs),
            run.output);
   }
   if (result.findings.size() > testlint::ScanResult::kMaxShown * static_cast<std::size_t>(testlint::Kind::kCount)) {

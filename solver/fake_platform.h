@@ -52,6 +52,7 @@ class FakePlatform final : public Platform {
 
   // What happened.
   std::string output;               // every byte stored
+  bool recordWrites = true;         // whether `writes` is kept (fuzz targets need only `output`)
   std::vector<std::string> writes;  // what each write call was asked to store
   std::size_t reads = 0;
 
@@ -82,7 +83,7 @@ class FakePlatform final : public Platform {
 
   Transfer write(std::span<const char> bytes) override {
     abortOnMisuse(exited_, "write after exit");
-    writes.emplace_back(bytes.begin(), bytes.end());
+    if (recordWrites) writes.emplace_back(bytes.begin(), bytes.end());
     std::size_t n = bytes.size();
     if (outputRoom) n = std::min(n, *outputRoom - std::min(*outputRoom, output.size()));
     if (writeFault && output.size() + n > writeFault->afterBytes) {

@@ -1,9 +1,5 @@
 #include "solver/root_check.h"
 
-#include <cstdlib>
-#include <memory>
-#include <new>
-
 #include "solver/io_result.h"
 #include "solver/run_end.h"
 #include "solver/text_reader.h"
@@ -22,22 +18,34 @@ std::uint16_t indexOf(std::int16_t v) { return static_cast<std::uint16_t>(v); }
 // Numbers keep their low 16 bits as a two's-complement value: 65537 is 1.
 std::int16_t low16(std::int32_t v) { return static_cast<std::int16_t>(v); }
 
-// The table is allocated zeroed by calloc, so that its pages are only
-// touched as rows are used instead of being cleared up front.
-struct FreeTable {
-  void operator()(NodeTable* table) const { std::free(table); }
-};
-
-NodeTable* newTable() {
-  void* zeroed = std::calloc(1, sizeof(NodeTable));
-  if (!zeroed) throw std::bad_alloc();
-  return static_cast<NodeTable*>(zeroed);
+// The table lives for the whole process, in zeroed static storage whose
+// pages are only touched as rows are used. A process that solves more than
+// once (tests, fuzzing, the linter) gets it back as new: the rows the last
+// run used, and their index entries, are cleared at the start of each run,
+// which costs what that run wrote and no more.
+NodeTable& freshTable() {
+  static NodeTable table;
+  for (std::int32_t row = 1; row <= table.count; ++row) {
+    table.rowOf[indexOf(table.rows[row].value)] = 0;
+    table.rows[row] = {};
+  }
+  table.count = 0;
+  return table;
 }
 
 void appendRow(NodeTable& table, std::int16_t v, std::int16_t inCount) {
   const std::int32_t row = ++table.count;
   table.rows[row] = {v, inCount};
   table.rowOf[indexOf(v)] = static_cast<std::uint16_t>(row);
+}
+
+// Tallies `count` pairs (0, 0), as that many passes of the loop in solve
+// would: 0 gets a row if it has none, and each pair adds 1 to its inCount,
+// which wraps at 16 bits as one addition at a time does.
+void tallyZeroPairs(NodeTable& table, std::int32_t count) {
+  if (findRow(table, 0) > table.count) appendRow(table, 0, 0);
+  NodeRow& zero = table.rows[findRow(table, 0)];
+  zero.inCount = static_cast<std::int16_t>(zero.inCount + count);
 }
 
 }  // namespace
@@ -51,44 +59,50 @@ void solve(Platform& platform) {
   IoResult ioResult;
   TextWriter output(platform, ioResult);
   TextReader input(platform, ioResult, output);
-  const std::unique_ptr<NodeTable, FreeTable> table(newTable());
+  NodeTable& table = freshTable();
 
   const std::int16_t n = low16(input.readNumber());
   input.skipLine();
   checkIo(output, kAfterPairCount);
 
   for (std::int32_t pair = 1; pair <= n; ++pair) {
+    // Past the end of the text every pair left reads as (0, 0), with no
+    // read and nothing to check: they are tallied at once.
+    if (input.atEndOfText()) {
+      tallyZeroPairs(table, n - pair + 1);
+      break;
+    }
     const std::int16_t x = low16(input.readNumber());
     const std::int16_t y = low16(input.readNumber());
     input.skipLine();
     checkIo(output, kAfterPair);
 
-    if (findRow(*table, x) > table->count) appendRow(*table, x, 0);
-    const std::int32_t row = findRow(*table, y);
-    if (row > table->count) {
-      appendRow(*table, y, 1);
+    if (findRow(table, x) > table.count) appendRow(table, x, 0);
+    const std::int32_t row = findRow(table, y);
+    if (row > table.count) {
+      appendRow(table, y, 1);
     } else {
-      ++table->rows[row].inCount;
+      ++table.rows[row].inCount;
     }
   }
 
   std::int32_t roots = 0;
   std::int32_t root = 0;
-  for (std::int32_t row = 1; row <= table->count; ++row) {
-    if (table->rows[row].inCount == 0) {
+  for (std::int32_t row = 1; row <= table.count; ++row) {
+    if (table.rows[row].inCount == 0) {
       ++roots;
       root = row;
     }
   }
 
   bool ok = roots == 1;
-  for (std::int32_t row = 1; ok && row <= table->count; ++row) {
-    if (row != root && table->rows[row].inCount != 1) ok = false;
+  for (std::int32_t row = 1; ok && row <= table.count; ++row) {
+    if (row != root && table.rows[row].inCount != 1) ok = false;
   }
   if (ok) {
-    output.writeNumber(table->count);
+    output.writeNumber(table.count);
     output.writeChar(' ');
-    output.writeNumber(table->rows[root].value);
+    output.writeNumber(table.rows[root].value);
   } else {
     output.writeText("0 0");
   }

@@ -45,6 +45,15 @@ class TextReader {
     return readPlainDecimal(value) ? value : readAnyNumber();
   }
 
+  // Whether no byte will ever be read again: the input has ended, or the
+  // reader stands in front of 0x1A. Every number then reads as 0 and every
+  // line skip consumes nothing. False while that is not known yet, before
+  // the read that would tell, and once a code is stored.
+  bool atEndOfText() const {
+    if (ioResult_.failed()) return false;
+    return pos_ < end_ ? buffer_[pos_] == kEndOfText : exhausted_;
+  }
+
   // Consumes the rest of the current line through its CR and an LF right
   // after it. Stops in front of 0x1A, or at the end of input.
   void skipLine() {

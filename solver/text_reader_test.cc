@@ -259,5 +259,37 @@ TEST_F(TextReaderTest, InterruptEndsTheRunWithBufferedOutputWritten) {
   EXPECT_EQ(platform.output, "partial");
 }
 
+// The end of the text is known only once a read has shown it, or the
+// reader stands in front of 0x1A; a stored code hides it.
+TEST_F(TextReaderTest, KnowsTheEndOfTheTextOnlyOnceItIsThere) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::size_t chunk;
+    std::string_view script;  // 'r' reads a number, 's' skips a line
+    bool atEnd;
+  } cases[] = {
+      {"before any read", "1 2", SIZE_MAX, "", false},
+      {"numbers left", "1 2", SIZE_MAX, "r", false},
+      {"the last number taken, blanks left", "1 2 ", SIZE_MAX, "rr", false},
+      {"the last byte taken, the end not yet read", "1\r\n", SIZE_MAX, "rs", false},
+      {"past the end", "1 2", SIZE_MAX, "rrr", true},
+      {"an empty input", "", SIZE_MAX, "r", true},
+      {"in front of 0x1A", "1\x1A 2", SIZE_MAX, "r", true},
+      {"a line skip stops at 0x1A", "1 7\x1A\r\n2", SIZE_MAX, "rs", true},
+      {"a malformed number", "x", SIZE_MAX, "rr", false},
+  };
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    fake.input = c.input;
+    fake.chunk = c.chunk;
+    IoResult result;
+    TextWriter writer(fake, result);
+    TextReader reader(fake, result, writer);
+    for (const char op : c.script) op == 'r' ? static_cast<void>(reader.readNumber()) : reader.skipLine();
+    EXPECT_EQ(reader.atEndOfText(), c.atEnd) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace solver

@@ -74,7 +74,7 @@ std::string quoted(std::string_view bytes) {
 // after an LF, or after a CR that no LF follows.
 class Cursor {
  public:
-  explicit Cursor(ByteSource& source) : source_(source), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+  explicit Cursor(ByteSource& source) : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
   // The next byte, or kEnd at the end of the input (or after a read error).
   int peek() { return pos_ < end_ || refill() ? static_cast<unsigned char>(buffer_[pos_]) : kEnd; }
@@ -326,7 +326,11 @@ class Scanner {
                    : "pairs " + std::to_string(pair) + " to " + std::to_string(n) +
                          " are announced but missing: each reads") +
             " as (0, 0)");
-    for (; pair <= n; ++pair) tally(0, 0, here());
+    // Each reads as (0, 0): 0 is seen at most once more, and the pairs are
+    // kept as a count.
+    tally(0, 0, here());
+    result_.pairs.pop_back();
+    result_.zeroPairs = static_cast<std::uint64_t>(n - pair + 1);
   }
 
   void tally(std::int16_t x, std::int16_t y, Place at) {

@@ -83,7 +83,7 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
     EXPECT_EQ(found(r), c.findings) << c.name;
     EXPECT_EQ(solverAnswer(c.input), c.answer) << c.name;
     if (!r.stopsWith106) {
-      EXPECT_EQ(answerOf(r.pairs), c.answer) << c.name;
+      EXPECT_EQ(answerOf(r.pairs, r.zeroPairs), c.answer) << c.name;
     }
   }
 }
@@ -117,7 +117,7 @@ TEST(Scan, FindsMoreThanTheTableSize) {
   // "2500\r\n" and the lines "0 v\r\n" for v from 1 to 1999.
   const std::uint64_t offset = 6 + 9 * 5 + 90 * 6 + 900 * 7 + 1000 * 8;
   EXPECT_EQ(found(r), (std::vector<Expected>{{Kind::kBeyondTableSize, 2001, offset}}));
-  EXPECT_EQ(answerOf(r.pairs), "2501 0\r\n");
+  EXPECT_EQ(answerOf(r.pairs, r.zeroPairs), "2501 0\r\n");
   EXPECT_EQ(solverAnswer(beyond), "2501 0\r\n");
 
   const std::string atTheSize = pairs(1999);  // exactly 2000 values
@@ -134,7 +134,7 @@ TEST(Scan, ItsPairsGiveTheSolversAnswer) {
       const ScanResult r = scan(source);
       EXPECT_EQ(r.stopsWith106, c.status == 106) << c.name;
       if (!r.stopsWith106) {
-        EXPECT_EQ(answerOf(r.pairs), c.output) << c.name << ", " << chunk;
+        EXPECT_EQ(answerOf(r.pairs, r.zeroPairs), c.output) << c.name << ", " << chunk;
       }
     }
   }

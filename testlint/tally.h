@@ -9,9 +9,21 @@
 
 namespace testlint {
 
-inline std::string answerOf(const std::vector<std::pair<std::int16_t, std::int16_t>>& pairs) {
-  std::vector<int> inCount(65536, -1);  // by value as unsigned 16 bits; -1: not seen
-  std::vector<std::int16_t> order;      // values in order of first appearance
+// The answer for `pairs` followed by `zeroPairs` pairs (0, 0).
+inline std::string answerOf(const std::vector<std::pair<std::int16_t, std::int16_t>>& pairs,
+                            std::uint64_t zeroPairs) {
+  // By value as unsigned 16 bits; -1: not seen. Kept from call to call, and
+  // set back for the values this call saw, so that a call costs what its
+  // pairs cost.
+  static std::vector<int> inCount(65536, -1);
+  std::vector<std::int16_t> order;  // values in order of first appearance
+  struct Reset {
+    std::vector<int>& counts;
+    const std::vector<std::int16_t>& seen;
+    ~Reset() {
+      for (const std::int16_t v : seen) counts[static_cast<std::uint16_t>(v)] = -1;
+    }
+  } reset{inCount, order};
   auto see = [&](std::int16_t v) -> int& {
     int& count = inCount[static_cast<std::uint16_t>(v)];
     if (count < 0) {
@@ -24,6 +36,7 @@ inline std::string answerOf(const std::vector<std::pair<std::int16_t, std::int16
     see(x);
     ++see(y);
   }
+  if (zeroPairs > 0) see(0) += static_cast<int>(zeroPairs);
   std::int16_t root = 0;
   int roots = 0;
   bool others = true;
