@@ -74,10 +74,15 @@ bool IntegerStream::isSameFileAs(const IntegerStream& other) const {
 }
 
 bool IntegerStream::refill() {
-  if (readError_ || !file_ || std::feof(file_)) return false;
+  if (ended_ || !file_) return false;
   pos_ = 0;
   end_ = std::fread(buffer_.get(), 1, size_, file_);
-  if (std::ferror(file_)) readError_ = true;
+  // fread stops short only at the end of the file or on an error, either
+  // of which ends the reading.
+  if (end_ < size_) {
+    ended_ = true;
+    readError_ = std::ferror(file_) != 0;
+  }
   return end_ > 0;
 }
 

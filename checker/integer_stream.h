@@ -58,6 +58,7 @@ class IntegerStream {
   std::unique_ptr<char, FreeBuffer> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  bool ended_ = false;  // the file has ended, or failed: nothing more to read
   bool readError_ = false;
   bool failed_ = false;
 };

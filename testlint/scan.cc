@@ -129,11 +129,12 @@ class Scanner {
     const Token count = readNumber();
     const std::int16_t n = low16(count.value);
     if (count.present && n != count.value) {
-      add(Kind::kLow16, count.at,
-          "the pair count " + shown(count.text) + " is kept as its low 16 bits, " + std::to_string(n) +
-              (n <= 0 ? ": no pair is read" : ": " + std::to_string(n) + " pairs are read"));
+      add(Kind::kLow16, count.at, [&] {
+        return "the pair count " + shown(count.text) + " is kept as its low 16 bits, " + std::to_string(n) +
+               (n <= 0 ? ": no pair is read" : ": " + std::to_string(n) + " pairs are read");
+      });
     }
-    skipLine("the pair count", n > 0);
+    skipLine([] { return std::string("the pair count"); }, n > 0);
 
     for (std::int32_t pair = 1; pair <= n && !stopped_; ++pair) {
       if (exhausted_) {
@@ -147,18 +148,21 @@ class Scanner {
         missingFrom(pair, n);
         break;
       }
-      const std::string name = "pair " + std::to_string(pair);
-      if (!y.present) add(Kind::kMissingPairs, x.at, name + " holds one number: its second reads as 0");
+      const auto name = [pair] { return "pair " + std::to_string(pair); };
+      if (!y.present) {
+        add(Kind::kMissingPairs, x.at, [&] { return name() + " holds one number: its second reads as 0"; });
+      }
       for (const Token* t : {&x, &y}) {
         if (t->present && low16(t->value) != t->value) {
           add(Kind::kLow16, t->at,
-              shown(t->text) + " is kept as its low 16 bits, " + std::to_string(low16(t->value)));
+              [&] { return shown(t->text) + " is kept as its low 16 bits, " + std::to_string(low16(t->value)); });
         }
       }
       if (y.present && y.at.line > x.at.line) {
-        add(Kind::kPairOverTwoLines, y.at,
-            name + " is written over two lines, from line " + std::to_string(x.at.line) +
-                ": the rest of this line is skipped, and the next pair is read from the line after it");
+        add(Kind::kPairOverTwoLines, y.at, [&] {
+          return name() + " is written over two lines, from line " + std::to_string(x.at.line) +
+                 ": the rest of this line is skipped, and the next pair is read from the line after it";
+        });
       }
       tally(low16(x.value), low16(y.value), x.at);
       skipLine(name, false);
@@ -168,10 +172,11 @@ class Scanner {
     if (endOfText_) textAfterEndOfText();
     // Set by the pair that brought the count past the table size, and only then.
     if (pastTableSize_) {
-      add(Kind::kBeyondTableSize, *pastTableSize_,
-          "this pair brings the distinct values past " + std::to_string(kTableSize) +
-              ", the table size the task was written for; " + std::to_string(distinct_) +
-              " in all (the solver still answers)");
+      add(Kind::kBeyondTableSize, *pastTableSize_, [&] {
+        return "this pair brings the distinct values past " + std::to_string(kTableSize) +
+               ", the table size the task was written for; " + std::to_string(distinct_) +
+               " in all (the solver still answers)";
+      });
     }
     result_.readError = source_.error();
     return std::move(result_);
@@ -187,9 +192,13 @@ class Scanner {
 
   Place here() const { return {in_.line(), in_.offset()}; }
 
-  void add(Kind kind, Place at, std::string text) {
+  // Counts a finding; its text, from `text()`, is made only for one that is
+  // shown, so that a file with a finding at every byte costs no more than
+  // the bytes.
+  template <typename Text>
+  void add(Kind kind, Place at, Text&& text) {
     if (result_.total[static_cast<std::size_t>(kind)]++ < ScanResult::kMaxShown) {
-      result_.findings.push_back({kind, at.line, at.offset, std::move(text)});
+      result_.findings.push_back({kind, at.line, at.offset, text()});
     }
   }
 
@@ -216,7 +225,8 @@ class Scanner {
       if (isHiddenControl(c)) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", c);
-        add(Kind::kControlSeparator, here(), std::string("the control byte ") + hex + " is taken as a blank");
+        add(Kind::kControlSeparator, here(),
+            [&] { return std::string("the control byte ") + hex + " is taken as a blank"; });
       }
       in_.take();
     }
@@ -228,19 +238,21 @@ class Scanner {
       in_.take();
     }
     if (token.text.size() == kMaxToken && (c = in_.peek()) != kEnd && !isSeparator(c)) {
-      add(Kind::kSplitToken, token.at,
-          "this token is longer than 32 bytes: its first 32 bytes are read as one number, and what follows as the "
-          "next");
+      add(Kind::kSplitToken, token.at, [&] {
+        return "this token is longer than 32 bytes: its first 32 bytes are read as one number, and what follows as the "
+               "next";
+      });
     }
     const std::optional<std::int32_t> value =
         solver::convertToken(token.text.data(), token.text.data() + token.text.size());
     if (!value) {
       stopped_ = true;
       result_.stopsWith106 = true;
-      add(Kind::kMalformedNumber, token.at,
-          quoted(token.text) +
-              " is not a number within 32 bits: the solver stops with run-time error 106, and its solution "
-              "file will hold a report that no output can match");
+      add(Kind::kMalformedNumber, token.at, [&] {
+        return quoted(token.text) +
+               " is not a number within 32 bits: the solver stops with run-time error 106, and its solution "
+               "file will hold a report that no output can match";
+      });
       token.present = false;
       return token;
     }
@@ -253,7 +265,9 @@ class Scanner {
   // a buffer at a time with memchr: only the LFs matter, and the first word
   // before the first LF (the rest of the line, skipped) and after it (lines
   // that the LF alone makes the skip take too).
-  void skipLine(const std::string& after, bool pairsFollow) {
+  // `after()` names what the line skip follows, for a finding's text.
+  template <typename After>
+  void skipLine(const After& after, bool pairsFollow) {
     if (stopped_ || exhausted_) return;
     std::optional<Place> skipped;
     std::string skippedText;
@@ -299,7 +313,8 @@ class Scanner {
         if (in_.peek() == '\n') {
           in_.take();
         } else {
-          add(Kind::kCarriageReturnAlone, cr, "a CR alone ends this line, for the solver as for a person");
+          add(Kind::kCarriageReturnAlone, cr,
+              [&] { return "a CR alone ends this line, for the solver as for a person"; });
         }
       }
       break;
@@ -307,25 +322,29 @@ class Scanner {
 
     if (skipped) {
       while (!skippedText.empty() && isSeparator(static_cast<unsigned char>(skippedText.back()))) skippedText.pop_back();
-      add(Kind::kSkippedTokens, *skipped, quoted(skippedText) + " after " + after + " is skipped with the rest of the line");
+      add(Kind::kSkippedTokens, *skipped,
+          [&] { return quoted(skippedText) + " after " + after() + " is skipped with the rest of the line"; });
     }
     if (swallowed) {
-      std::string text = "an LF alone ends no line: the line skip after " + after + " goes on past " +
-                         std::to_string(lineFeeds) + " LF-only line end(s)";
-      if (exhausted_ && !endOfText_) {
-        text += " to the end of the input";
-        if (pairsFollow) text += ", so every pair reads as (0, 0)";
-      }
-      add(Kind::kLineFeedEndsNoLine, *lineFeed, text);
+      add(Kind::kLineFeedEndsNoLine, *lineFeed, [&] {
+        std::string text = "an LF alone ends no line: the line skip after " + after() + " goes on past " +
+                           std::to_string(lineFeeds) + " LF-only line end(s)";
+        if (exhausted_ && !endOfText_) {
+          text += " to the end of the input";
+          if (pairsFollow) text += ", so every pair reads as (0, 0)";
+        }
+        return text;
+      });
     }
   }
 
   void missingFrom(std::int32_t pair, std::int32_t n) {
-    add(Kind::kMissingPairs, here(),
-        (pair == n ? "pair " + std::to_string(n) + " is announced but missing: it reads"
-                   : "pairs " + std::to_string(pair) + " to " + std::to_string(n) +
-                         " are announced but missing: each reads") +
-            " as (0, 0)");
+    add(Kind::kMissingPairs, here(), [&] {
+      return (pair == n ? "pair " + std::to_string(n) + " is announced but missing: it reads"
+                        : "pairs " + std::to_string(pair) + " to " + std::to_string(n) +
+                              " are announced but missing: each reads") +
+             " as (0, 0)";
+    });
     // Each reads as (0, 0): 0 is seen at most once more, and the pairs are
     // kept as a count.
     tally(0, 0, here());
@@ -347,9 +366,10 @@ class Scanner {
   void linesNeverRead(std::int16_t n) {
     for (int c; (c = in_.peek()) != kEnd && c != kEndOfText; in_.take()) {
       if (!isSeparator(c)) {
-        add(Kind::kLinesNeverRead, here(),
-            "the pair list ends before this (" + std::to_string(n < 0 ? 0 : n) +
-                " pairs were announced): this line and every line after it are never read");
+        add(Kind::kLinesNeverRead, here(), [&] {
+          return "the pair list ends before this (" + std::to_string(n < 0 ? 0 : n) +
+                 " pairs were announced): this line and every line after it are never read";
+        });
         return;
       }
     }
@@ -358,9 +378,10 @@ class Scanner {
   void textAfterEndOfText() {
     for (int c; (c = in_.peek()) != kEnd; in_.take()) {
       if (!isSeparator(c)) {
-        add(Kind::kEndOfText, *endOfText_,
-            "a 0x1A byte ends the text here: what follows it, from line " + std::to_string(in_.line()) +
-                ", is never read");
+        add(Kind::kEndOfText, *endOfText_, [&] {
+          return "a 0x1A byte ends the text here: what follows it, from line " + std::to_string(in_.line()) +
+                 ", is never read";
+        });
         return;
       }
     }
