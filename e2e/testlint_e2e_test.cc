@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/run_program.h"
 #include "solver/solver_cases.h"
@@ -80,6 +81,24 @@ TEST(TestlintProgram, ExitsWith2ForAFileThatCannotBeReadOrAWrongCommandLine) {
   const Ended piped = run(kTestlint, "", {fifo});
   ::unlink(fifo.c_str());
   EXPECT_EQ(piped.status, 2);
+}
+
+// Every program that takes options answers --help and --version.
+TEST(TestlintProgram, AnswersHelpAndVersion) {
+  const struct {
+    std::vector<std::string> args;
+    std::string firstLine;
+  } cases[] = {
+      {{"--help"}, "usage: testlint [--quiet] FILE..."},
+      {{"-h"}, "usage: testlint [--quiet] FILE..."},
+      {{"--version"}, "testlint (root-check-judge) " JUDGE_VERSION},
+      {{"--quiet", "--version"}, "testlint (root-check-judge) " JUDGE_VERSION},
+  };
+  for (const auto& c : cases) {
+    const Ended r = run(kTestlint, "", c.args);
+    EXPECT_EQ(r.output.substr(0, r.output.find('\n')), c.firstLine) << c.args[0];
+    EXPECT_EQ(r.status, 0) << c.args[0];
+  }
 }
 
 TEST(TestlintProgram, NotesAloneLeaveStatus0) {

@@ -57,11 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // One byte a read, and reads of a size taken from the input: every split
   // of a token, a line end or a 0x1A falls on some read boundary.
-  const std::string whole = described(result);
+  // The results are compared whole; the text of each is made only to show
+  // a difference.
   for (const std::size_t chunk : {std::size_t{1}, std::size_t{1} + (size == 0 ? 0 : data[0] % 64)}) {
     testlint::StringSource pieces(input, chunk);
-    const std::string got = described(testlint::scan(pieces));
-    if (got != whole) broken("the scan depends on the read sizes", input, got, whole);
+    const testlint::ScanResult got = testlint::scan(pieces);
+    if (!(got == result)) broken("the scan depends on the read sizes", input, described(got), described(result));
   }
   return 0;
 }

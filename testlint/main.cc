@@ -28,6 +28,7 @@ const char kUsage[] =
     "usage: testlint [--quiet] FILE...\n"
     "Shows the answer the solver gives for each test input, and every place where it reads\n"
     "something other than what a person sees. --quiet: only the summary line of each file.\n"
+    "--help, -h: this text. --version: the version.\n"
     "Exit status: 0 no warning, 1 some warning, 2 a file that cannot be read or a wrong command line.\n";
 
 struct CloseFile {
@@ -102,8 +103,11 @@ int main(int argc, char** argv) {
       options = false;
     } else if (options && arg == "--quiet") {
       quiet = true;
-    } else if (options && arg == "--help") {
+    } else if (options && (arg == "--help" || arg == "-h")) {
       std::fputs(kUsage, stdout);
+      return kClean;
+    } else if (options && arg == "--version") {
+      std::fputs("testlint (root-check-judge) " JUDGE_VERSION "\n", stdout);
       return kClean;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       std::fprintf(stderr, "testlint: unknown option %s\n%s", argv[i], kUsage);

@@ -45,6 +45,7 @@ struct Finding {
   std::uint64_t line;    // from 1
   std::uint64_t offset;  // from 0
   std::string text;
+  bool operator==(const Finding&) const = default;
 };
 
 struct ScanResult {
@@ -60,6 +61,7 @@ struct ScanResult {
   int readError = 0;          // the file could not be read to its end
 
   std::uint64_t warnings() const;
+  bool operator==(const ScanResult&) const = default;
 };
 
 ScanResult scan(ByteSource& input);
