@@ -50,15 +50,22 @@ compare() {
     rounds+=("$t $r")
   done
   peak=$(peak_kib "$command")
+  # A round whose reference measured as no time at all gives no ratio: it is
+  # left out, with a word, rather than shown as infinite.
   printf '%s\n' "${rounds[@]}" | awk -v l="$label" -v p="$peak" -v target="$target" '
-    { t[NR] = $1; r[NR] = $2; q[NR] = $1 / $2; all = all sprintf(" %.2f", q[NR]) }
+    $2 > 0 { n++; t[n] = $1; r[n] = $2; q[n] = $1 / $2; all = all sprintf(" %.2f", q[n]); next }
+    { all = all " (left out: reference 0 s)" }
     END {
-      # the middle round by ratio
+      if (n == 0) {
+        printf "%-34s no ratio: the reference measured 0 s in every round\n", l
+        exit
+      }
+      # the middle round by ratio (of two, the later one that qualifies)
       m = 1
-      for (i = 1; i <= NR; i++) {
+      for (i = 1; i <= n; i++) {
         below = 0; above = 0
-        for (j = 1; j <= NR; j++) { if (q[j] < q[i]) below++; if (q[j] > q[i]) above++ }
-        if (below <= 1 && above <= 1) m = i
+        for (j = 1; j <= n; j++) { if (q[j] < q[i]) below++; if (q[j] > q[i]) above++ }
+        if (below <= int(n / 2) && above <= int(n / 2)) m = i
       }
       printf "%-34s median %8.4f s   reference %8.4f s   ratio %5.2f (rounds:%s; target <= %s)   peak %6.2f MiB (target < 8)  %s\n",
         l, t[m], r[m], q[m], all, target, p / 1024, (q[m] <= target && p < 8192) ? "ok" : "MISSED"

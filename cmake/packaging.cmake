@@ -18,9 +18,12 @@ else()
 endif()
 
 install(TARGETS ${JUDGE_PROGRAMS} RUNTIME DESTINATION ${program_dir})
-install(FILES README.md DESTINATION ${doc_dir})
+install(FILES README.md LICENSE DESTINATION ${doc_dir})
 install(FILES examples/pairs.txt DESTINATION ${doc_dir}/examples)
-if(NOT WIN32)
+if(WIN32)
+  # The same terms and history as the Linux packages carry.
+  install(FILES packaging/copyright packaging/changelog DESTINATION ${doc_dir})
+else()
   # Debian's documents for a package of its own making: the copyright file,
   # the change log compressed without a time stamp, and the override that
   # says the static linking is meant.
@@ -42,16 +45,16 @@ set(CPACK_PACKAGE_VENDOR "Root-check judge maintainers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "judging package of the root-check contest task")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "Two console programs that a judge system runs for the root-check task of a"
-  "programming contest. The task gives a list of integer pairs, each an arc;"
-  "the answer is the number of distinct values and the root's value, or 0 0."
-  "solver reads a test's pair list on standard input and writes the"
-  "reference answer line; checker scores a contestant's output file against"
-  "that answer, 10 or 0 with a comment, and always exits with status 0."
-  "Both programs are linked statically, so that they run in a chroot or"
-  "sandbox without shared libraries. testlint shows problem setters how the"
-  "solver will read each test, and where that is not what a person sees."
-  "The programs are installed in /usr/libexec/root-check-judge, out of the"
+  "Three console programs for the root-check task of a programming contest."
+  "The task gives a list of integer pairs, each an arc; the answer is the"
+  "number of distinct values and the root's value, or 0 0. A judge system"
+  "runs two of them: solver reads a test's pair list on standard input and"
+  "writes the reference answer line; checker scores a contestant's output"
+  "file against that answer, 10 or 0 with a comment, and always exits with"
+  "status 0. testlint shows problem setters how the solver will read each"
+  "test, and where that is not what a person sees. All three are linked"
+  "statically, so that they run in a chroot or sandbox without shared"
+  "libraries, and are installed in /usr/libexec/root-check-judge, out of the"
   "way of the system's commands.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
