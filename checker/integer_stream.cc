@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "checker/byte_runs.h"
 #include "checker/platform.h"
 
 namespace checker {
@@ -10,42 +11,6 @@ namespace {
 // Page-aligned: the system copies into a misaligned buffer several times
 // more slowly.
 constexpr std::align_val_t kBufferAlignment{4096};
-
-constexpr bool isSpace(unsigned char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
-
-// Runs are measured a block at a time without an early exit inside the
-// block, which compilers turn into vector code; the byte that ends the run
-// is then found one byte at a time within its block.
-constexpr std::size_t kBlock = 512;
-
-// Whether every byte of the block equals c.
-// The accumulators are bytes, so that each vector lane is a byte too.
-bool allEqual(const unsigned char* block, unsigned char c) {
-  unsigned char difference = 0;
-  for (std::size_t k = 0; k < kBlock; ++k) difference |= static_cast<unsigned char>(block[k] ^ c);
-  return difference == 0;
-}
-
-bool allSpace(const unsigned char* block) {
-  unsigned char other = 0;
-  for (std::size_t k = 0; k < kBlock; ++k) other |= static_cast<unsigned char>(!isSpace(block[k]));
-  return other == 0;
-}
-
-std::size_t spaceRun(const unsigned char* p, std::size_t n) {
-  std::size_t i = 0;
-  // Blanks first: the cheaper test, and the usual padding.
-  while (i + kBlock <= n && (allEqual(p + i, ' ') || allSpace(p + i))) i += kBlock;
-  while (i < n && isSpace(p[i])) ++i;
-  return i;
-}
-
-std::size_t zeroRun(const unsigned char* p, std::size_t n) {
-  std::size_t i = 0;
-  while (i + kBlock <= n && allEqual(p + i, '0')) i += kBlock;
-  while (i < n && p[i] == '0') ++i;
-  return i;
-}
 
 }  // namespace
 

@@ -21,7 +21,8 @@ namespace checker {
 
 class IntegerStream {
  public:
-  static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+  // Large enough that the system's copy, not the call, is the cost of a read.
+  static constexpr std::size_t kDefaultBufferSize = 256 * 1024;
 
   explicit IntegerStream(std::size_t bufferSize = kDefaultBufferSize);
   ~IntegerStream();
