@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       platform.writeFault = solver::FakeFault{at, error, noSpace};
       break;
   }
-  const fuzz::Run run = solver::runSolve(platform);
+  const fuzz::Run run = solver::runToEnd(platform);
 
   switch (fault) {
     case Fault::kNone:

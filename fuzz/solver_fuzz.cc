@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   byByte.recordWrites = false;
   byByte.input = input;
   byByte.chunk = 1;
-  const fuzz::Run oneByte = solver::runSolve(byByte);
+  const fuzz::Run oneByte = solver::runToEnd(byByte);
   if (oneByte != whole) fuzz::differ("one byte per read", oneByte, whole);
 
   solver::FakePlatform planned;
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   planned.input = input;
   planned.chunks.assign(data, data + size);
   if (planned.chunks.empty()) planned.chunks.push_back(1);
-  const fuzz::Run chunked = solver::runSolve(planned);
+  const fuzz::Run chunked = solver::runToEnd(planned);
   if (chunked != whole) fuzz::differ("read sizes taken from the input", chunked, whole);
 
   // The text ends at the first 0x1A: dropping what follows it, or putting

@@ -10,17 +10,17 @@
 
 #include "fuzz/escaped.h"
 #include "solver/fake_platform.h"
-#include "solver/fake_run.h"
+#include "solver/run_to_end.h"
 
 namespace fuzz {
 
-using Run = solver::FakeRun;
+using Run = solver::RunResult;
 
 inline Run runSolver(std::string_view input) {
   solver::FakePlatform platform;
   platform.recordWrites = false;
   platform.input = input;
-  return solver::runSolve(platform);
+  return solver::runToEnd(platform);
 }
 
 // Stops the process with both runs shown; libFuzzer keeps the input.

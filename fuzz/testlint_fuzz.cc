@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   testlint::StringSource forSolver(input);
-  const testlint::SolverRun run = testlint::runSolver(forSolver);
+  const solver::RunResult run = testlint::runSolver(forSolver);
   testlint::StringSource forScan(input);
   const testlint::ScanResult result = testlint::scan(forScan);
 

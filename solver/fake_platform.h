@@ -15,14 +15,9 @@
 #include <vector>
 
 #include "solver/platform.h"
+#include "solver/run_to_end.h"
 
 namespace solver {
-
-// Thrown by FakePlatform::exit, so a test can see the status of a run that
-// would otherwise end the process.
-struct Exited {
-  int status;
-};
 
 inline void abortOnMisuse(bool misuse, const char* what) {
   if (!misuse) return;
@@ -108,7 +103,7 @@ class FakePlatform final : public Platform {
   void exitProcess(int status) override {
     abortOnMisuse(exited_, "exit twice");
     exited_ = true;
-    throw Exited{status};
+    throw RunEnded{status};
   }
 
   std::size_t consumed_ = 0;

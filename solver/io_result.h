@@ -15,13 +15,27 @@ inline constexpr std::uint16_t kInvalidNumber = 106;
 
 struct IoResult {
   std::uint16_t code = 0;
+  // The user interrupted the run during a read: the run stops at the next
+  // check, with exit status 255 and no report.
+  bool interrupted = false;
 
-  bool failed() const { return code != 0; }
+  // Whether the run is to stop: every text operation then does nothing.
+  bool failed() const { return code != 0 || interrupted; }
 
-  // Stores code unless an earlier failure is stored already: first error wins.
+  // Stores code unless the run is already to stop: first error wins.
   void fail(std::uint16_t newCode) {
-    if (code == 0) code = newCode;
+    if (!failed()) code = newCode;
   }
+
+  // Records the user's interrupt, unless the run is already to stop.
+  void interrupt() {
+    if (!failed()) interrupted = true;
+  }
+
+  // The one exception to "first error wins": a token cut short by a failed
+  // read is still converted, and when what was read is no number, 106
+  // replaces the read's code.
+  void failWithInvalidNumberOverRead() { code = kInvalidNumber; }
 };
 
 }  // namespace solver

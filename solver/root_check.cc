@@ -58,7 +58,7 @@ std::int32_t findRow(const NodeTable& table, std::int16_t v) {
 void solve(Platform& platform) {
   IoResult ioResult;
   TextWriter output(platform, ioResult);
-  TextReader input(platform, ioResult, output);
+  TextReader input(platform, ioResult);
   NodeTable& table = freshTable();
 
   const std::int16_t n = low16(input.readNumber());

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "solver/fake_platform.h"
-#include "solver/fake_run.h"
+#include "solver/run_to_end.h"
 
 namespace solver {
 namespace {
@@ -108,11 +108,11 @@ std::string pairList(Random& random, Arcs arcs, Style style) {
 
 std::string answerLine(int count, int root) { return std::to_string(count) + " " + std::to_string(root) + "\r\n"; }
 
-FakeRun run(const std::string& input, Random& random) {
+RunResult run(const std::string& input, Random& random) {
   FakePlatform platform;
   platform.input = input;
   platform.chunk = static_cast<std::size_t>(1 + below(random, 4096));
-  return runSolve(platform);
+  return runToEnd(platform);
 }
 
 constexpr int kMostPairs = 32767;
@@ -121,7 +121,7 @@ TEST(RootCheckProperty, AnswersTreesBeyondTwoThousandValues) {
   for (const int count : {2001, 5000, kMostPairs + 1}) {
     Random random(static_cast<std::uint32_t>(count));
     const std::vector<int> values = distinctValues(random, count);
-    const FakeRun r = run(pairList(random, treeOver(random, values), Style::kCrLf), random);
+    const RunResult r = run(pairList(random, treeOver(random, values), Style::kCrLf), random);
     EXPECT_EQ(r.output, answerLine(count, values[0])) << count << " values";
     EXPECT_EQ(r.status, 0);
   }
@@ -135,7 +135,7 @@ TEST(RootCheckProperty, RandomTreesGiveTheirSizeAndRoot) {
     const std::string input = pairList(random, treeOver(random, values), style);
     const std::string want =
         style == Style::kLfOnly ? "0 0\r\n" : answerLine(static_cast<int>(values.size()), values[0]);
-    const FakeRun r = run(input, random);
+    const RunResult r = run(input, random);
     ASSERT_EQ(r.output, want) << "seed " << seed << ", " << values.size() << " values, " << kStyleNames[int(style)];
     ASSERT_EQ(r.status, 0) << "seed " << seed;
   }
@@ -162,7 +162,7 @@ TEST(RootCheckProperty, TreesWithOneDefectGiveNoAnswer) {
       const int from = defect == 1 ? values[static_cast<std::size_t>(below(random, static_cast<int>(values.size())))] : to;
       arcs.emplace_back(from, to);
     }
-    const FakeRun r = run(pairList(random, arcs, style), random);
+    const RunResult r = run(pairList(random, arcs, style), random);
     ASSERT_EQ(r.output, "0 0\r\n") << "seed " << seed << ", " << defects[defect] << ", " << values.size()
                                    << " values, " << kStyleNames[int(style)];
     ASSERT_EQ(r.status, 0) << "seed " << seed;

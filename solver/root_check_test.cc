@@ -11,23 +11,23 @@
 #include <vector>
 
 #include "solver/fake_platform.h"
-#include "solver/fake_run.h"
+#include "solver/run_to_end.h"
 #include "solver/solver_cases.h"
 
 namespace solver {
 namespace {
 
-FakeRun run(const std::string& input, std::size_t chunk = SIZE_MAX) {
+RunResult run(const std::string& input, std::size_t chunk = SIZE_MAX) {
   FakePlatform platform;
   platform.input = input;
   platform.chunk = chunk;
-  return runSolve(platform);
+  return runToEnd(platform);
 }
 
 TEST(RootCheck, EveryCaseGivesItsAnswerWhateverTheReadSizes) {
   for (const SolverCase& c : solverCases()) {
     for (std::size_t chunk = 1; chunk <= 130; ++chunk) {
-      const FakeRun r = run(c.input, chunk);
+      const RunResult r = run(c.input, chunk);
       ASSERT_EQ(r.output, c.output) << c.name << ", " << chunk << " bytes per read";
       ASSERT_EQ(r.status, c.status) << c.name << ", " << chunk << " bytes per read";
     }
@@ -52,7 +52,7 @@ TEST(RootCheck, ReadErrorStopsTheRunWithItsCode) {
   platform.input = "2\r\n1 2\r\n2 3\r\n";
   platform.chunk = 4;
   platform.readFault = FakeFault{8, EIO};
-  const FakeRun r = runSolve(platform);
+  const RunResult r = runToEnd(platform);
   EXPECT_EQ(r.output, "Runtime error 005 at 0000:0002.\r\n");
   EXPECT_EQ(r.status, EIO);
 }
@@ -76,7 +76,7 @@ TEST(RootCheck, AnswerThatCannotBeStoredIsReported) {
     platform.input = "1\r\n5 7\r\n";
     platform.outputRoom = c.room;
     platform.writeFault = c.fault;
-    const FakeRun r = runSolve(platform);
+    const RunResult r = runToEnd(platform);
     EXPECT_EQ(r.status, c.status) << c.name;
     // The whole report is attempted after the failed answer line, with the
     // location of the check that follows the answer.
@@ -92,7 +92,7 @@ TEST(RootCheck, InterruptWhileWaitingForInputWritesNothing) {
   FakePlatform platform;
   platform.input = "2\r\n1 2\r\n2 3\r\n";
   platform.interruptAt = 8;
-  const FakeRun r = runSolve(platform);
+  const RunResult r = runToEnd(platform);
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.output, "");
 }

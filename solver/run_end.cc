@@ -16,7 +16,9 @@ char* putHex4(char* at, std::uint16_t v) {
 }  // namespace
 
 void checkIo(TextWriter& output, ErrorLocation where) {
-  if (output.ioResult().failed()) runtimeErrorStop(output, output.ioResult().code, where);
+  const IoResult& result = output.ioResult();
+  if (result.interrupted) interruptStop(output);
+  if (result.failed()) runtimeErrorStop(output, result.code, where);
 }
 
 void finish(TextWriter& output) {

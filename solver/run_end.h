@@ -18,7 +18,8 @@ struct ErrorLocation {
 
 inline constexpr int kInterruptStatus = 255;
 
-// If an error code is stored, ends the run with its report (see
+// If the user interrupted the run, ends it as interruptStop does; if an
+// error code is stored, ends the run with its report (see
 // runtimeErrorStop); otherwise does nothing.
 void checkIo(TextWriter& output, ErrorLocation where);
 

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <optional>
 
-#include "solver/run_end.h"
 
 namespace solver {
 namespace {
@@ -45,20 +44,29 @@ std::optional<std::int32_t> convertToken(const char* at, const char* end) {
   return static_cast<std::int32_t>(negative ? 0 - magnitude : magnitude);
 }
 
-TextReader::TextReader(Platform& platform, IoResult& ioResult, TextWriter& output)
-    : platform_(platform), ioResult_(ioResult), output_(output),
+TextReader::TextReader(Platform& platform, IoResult& ioResult)
+    : platform_(platform), ioResult_(ioResult),
       storage_(std::make_unique_for_overwrite<Buffer>()),
       buffer_(storage_->bytes) {}
 
 bool TextReader::refill() {
   if (exhausted_) return false;
-  if (platform_.interruptPending()) interruptStop(output_);
+  // An interrupt, before the read or during it, stops the reading here; the
+  // check after the line ends the run.
+  if (platform_.interruptPending()) return interrupted();
   const Transfer got = platform_.read({buffer_, kBufferSize});
-  if (platform_.interruptPending()) interruptStop(output_);
+  if (platform_.interruptPending()) return interrupted();
   pos_ = 0;
   end_ = got.error != 0 ? 0 : got.bytes;
   if (end_ > 0) return true;
   if (got.error != 0) ioResult_.fail(static_cast<std::uint16_t>(got.error));
+  exhausted_ = true;
+  return false;
+}
+
+bool TextReader::interrupted() {
+  ioResult_.interrupt();
+  pos_ = end_ = 0;
   exhausted_ = true;
   return false;
 }
@@ -82,7 +90,7 @@ std::int32_t TextReader::readAnyNumber() {
   // converted, and a malformed rest replaces the read error with 106.
   const std::optional<std::int32_t> value = convertToken(token, token + length);
   if (!value) {
-    ioResult_.code = kInvalidNumber;
+    ioResult_.failWithInvalidNumberOverRead();
     return 0;
   }
   return *value;

@@ -16,7 +16,6 @@
 
 #include "solver/io_result.h"
 #include "solver/platform.h"
-#include "solver/text_writer.h"
 
 namespace solver {
 
@@ -28,9 +27,9 @@ std::optional<std::int32_t> convertToken(const char* at, const char* end);
 
 class TextReader {
  public:
-  // All three must outlive the reader. The writer is needed to end the run
-  // when the user interrupts it during a read.
-  TextReader(Platform& platform, IoResult& ioResult, TextWriter& output);
+  // Both must outlive the reader. A user interrupt during a read is stored
+  // in ioResult, as a failure is, and ends the reading for good.
+  TextReader(Platform& platform, IoResult& ioResult);
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
@@ -137,6 +136,8 @@ class TextReader {
   // after a failed read, both of which are final.
   bool fill() { return pos_ < end_ || refill(); }
   bool refill();
+  // Stores the user's interrupt and ends the input; returns false.
+  bool interrupted();
 
   // Page-aligned: the system copies into a misaligned buffer several times
   // more slowly.
@@ -146,7 +147,6 @@ class TextReader {
 
   Platform& platform_;
   IoResult& ioResult_;
-  TextWriter& output_;
   const std::unique_ptr<Buffer> storage_;
   char* const buffer_;
   std::size_t pos_ = 0;

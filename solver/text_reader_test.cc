@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "solver/fake_platform.h"
+#include "solver/run_end.h"
 #include "solver/text_writer.h"
 
 namespace solver {
@@ -22,8 +23,7 @@ std::vector<std::string> trace(const std::string& input, std::size_t chunk, std:
   platform.input = input;
   platform.chunk = chunk;
   IoResult ioResult;
-  TextWriter writer(platform, ioResult);
-  TextReader reader(platform, ioResult, writer);
+  TextReader reader(platform, ioResult);
   std::vector<std::string> results;
   for (const char op : script) {
     const std::string value = op == 'r' ? std::to_string(reader.readNumber()) : (reader.skipLine(), "skip");
@@ -36,10 +36,7 @@ class TextReaderTest : public ::testing::Test {
  protected:
   // Built on first use, so that a test sets up the fake first.
   TextReader& reader() {
-    if (!reader_) {
-      writer_.emplace(platform, ioResult);
-      reader_.emplace(platform, ioResult, *writer_);
-    }
+    if (!reader_) reader_.emplace(platform, ioResult);
     return *reader_;
   }
   std::int32_t read() { return reader().readNumber(); }
@@ -49,7 +46,6 @@ class TextReaderTest : public ::testing::Test {
   IoResult ioResult;
 
  private:
-  std::optional<TextWriter> writer_;
   std::optional<TextReader> reader_;
 };
 
@@ -243,17 +239,27 @@ TEST_F(TextReaderTest, OperationsDoNothingOnceACodeIsStored) {
   EXPECT_EQ(platform.reads, 1u);
 }
 
-TEST_F(TextReaderTest, InterruptEndsTheRunWithBufferedOutputWritten) {
+// An interrupt is stored, as a failure is: the line's remaining reads do
+// nothing, and the check after the line ends the run with 255, writing out
+// what was buffered and no report.
+TEST_F(TextReaderTest, InterruptIsStoredAndEndsTheRunAtTheCheck) {
   platform.input = "12 34";
   platform.interruptAt = 2;
   IoResult result;
   TextWriter writer(platform, result);
-  TextReader input(platform, result, writer);
+  TextReader input(platform, result);
   writer.writeText("partial");
+  EXPECT_EQ(input.readNumber(), 12);  // the bytes that came before the interrupt
+  EXPECT_TRUE(result.interrupted);
+  EXPECT_EQ(result.code, 0);
+  const std::size_t reads = platform.reads;
+  EXPECT_EQ(input.readNumber(), 0);
+  input.skipLine();
+  EXPECT_EQ(platform.reads, reads);
   try {
-    input.readNumber();
+    checkIo(writer, {0, 1});
     FAIL() << "the run went on after the interrupt";
-  } catch (const Exited& e) {
+  } catch (const RunEnded& e) {
     EXPECT_EQ(e.status, 255);
   }
   EXPECT_EQ(platform.output, "partial");
@@ -284,8 +290,7 @@ TEST_F(TextReaderTest, KnowsTheEndOfTheTextOnlyOnceItIsThere) {
     fake.input = c.input;
     fake.chunk = c.chunk;
     IoResult result;
-    TextWriter writer(fake, result);
-    TextReader reader(fake, result, writer);
+    TextReader reader(fake, result);
     for (const char op : c.script) op == 'r' ? static_cast<void>(reader.readNumber()) : reader.skipLine();
     EXPECT_EQ(reader.atEndOfText(), c.atEnd) << c.name;
   }

@@ -27,7 +27,7 @@ class TextWriterTest : public ::testing::Test {
   int statusOf(End end) {
     try {
       end();
-    } catch (const Exited& e) {
+    } catch (const RunEnded& e) {
       return e.status;
     }
     ADD_FAILURE() << "the run did not end";
@@ -164,7 +164,7 @@ TEST_F(TextWriterTest, RuntimeErrorReportUsesTheCodesLowByteAsThreeDigits) {
     try {
       runtimeErrorStop(w, code, {0, 3});
       ADD_FAILURE() << "runtimeErrorStop returned";
-    } catch (const Exited& e) {
+    } catch (const RunEnded& e) {
       EXPECT_EQ(e.status, code & 0xFF);
     }
     EXPECT_EQ(fake.output, "Runtime error " + digits + " at 0000:0003.\r\n");

@@ -57,7 +57,7 @@ int lint(const std::string& name, bool quiet) {
   const File forScan(std::fopen(name.c_str(), "rb"));
   if (!forSolver || !forScan) return cannotRead(name, std::strerror(errno));
   testlint::FileSource solverInput(forSolver.get());
-  const testlint::SolverRun run = testlint::runSolver(solverInput);
+  const solver::RunResult run = testlint::runSolver(solverInput);
   testlint::FileSource scanInput(forScan.get());
   const testlint::ScanResult result = testlint::scan(scanInput);
   if (solverInput.error() != 0 || result.readError != 0) {

@@ -1,15 +1,9 @@
 #include "testlint/solver_run.h"
 
 #include "solver/platform.h"
-#include "solver/root_check.h"
 
 namespace testlint {
 namespace {
-
-// Ends a run without ending the process.
-struct RunEnded {
-  int status;
-};
 
 // The solver's platform over a byte source: standard output is a string,
 // not a character device, and no one interrupts the run.
@@ -34,20 +28,16 @@ class SourcePlatform final : public solver::Platform {
   std::string output;
 
  private:
-  void exitProcess(int status) override { throw RunEnded{status}; }
+  void exitProcess(int status) override { throw solver::RunEnded{status}; }
 
   ByteSource& input_;
 };
 
 }  // namespace
 
-SolverRun runSolver(ByteSource& input) {
+solver::RunResult runSolver(ByteSource& input) {
   SourcePlatform platform(input);
-  try {
-    solver::solve(platform);
-  } catch (const RunEnded& end) {
-    return {platform.output, end.status};
-  }
+  return solver::runToEnd(platform);
 }
 
 }  // namespace testlint

@@ -2,17 +2,13 @@
 // linter's answer is the solver's by construction.
 #pragma once
 
-#include <string>
-
+#include "solver/run_to_end.h"
 #include "testlint/byte_source.h"
 
 namespace testlint {
 
-struct SolverRun {
-  std::string output;  // the answer line, or the run-time error report
-  int status = 0;      // the exit status the solver program would end with
-};
-
-SolverRun runSolver(ByteSource& input);
+// The answer line, or the run-time error report, and the exit status the
+// solver program would end with.
+solver::RunResult runSolver(ByteSource& input);
 
 }  // namespace testlint
