@@ -55,20 +55,22 @@ std::int32_t findRow(const NodeTable& table, std::int16_t v) {
   return row != 0 ? row : table.count + 1;
 }
 
-void solve(Platform& platform) {
+void solve(Platform& platform, SolveListener* listener) {
   IoResult ioResult;
   TextWriter output(platform, ioResult);
-  TextReader input(platform, ioResult);
+  TextReader input(platform, ioResult, listener);
   NodeTable& table = freshTable();
 
   const std::int16_t n = low16(input.readNumber());
   input.skipLine();
   checkIo(output, kAfterPairCount);
+  if (listener) listener->pairCount(n);
 
   for (std::int32_t pair = 1; pair <= n; ++pair) {
     // Past the end of the text every pair left reads as (0, 0), with no
     // read and nothing to check: they are tallied at once.
     if (input.atEndOfText()) {
+      if (listener) listener->zeroPairs(pair, n - pair + 1);
       tallyZeroPairs(table, n - pair + 1);
       break;
     }
@@ -76,6 +78,7 @@ void solve(Platform& platform) {
     const std::int16_t y = low16(input.readNumber());
     input.skipLine();
     checkIo(output, kAfterPair);
+    if (listener) listener->pair(pair, x, y);
 
     if (findRow(table, x) > table.count) appendRow(table, x, 0);
     const std::int32_t row = findRow(table, y);
@@ -85,6 +88,8 @@ void solve(Platform& platform) {
       ++table.rows[row].inCount;
     }
   }
+
+  input.tellRest();
 
   std::int32_t roots = 0;
   std::int32_t root = 0;

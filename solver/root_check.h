@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "solver/platform.h"
+#include "solver/text_reader.h"
 
 namespace solver {
 
@@ -32,8 +33,23 @@ struct NodeTable {
 // yet: the number at which the caller appends it.
 std::int32_t findRow(const NodeTable& table, std::int16_t v);
 
+// Told of each step of a solve, beside what its reader does, for a tool
+// that explains how a test is read.
+class SolveListener : public ReadListener {
+ public:
+  // Line 1 is read and checked: `n` pairs are announced.
+  virtual void pairCount(std::int16_t n) = 0;
+  // Pair `index` (from 1) is read and checked, as it is tallied.
+  virtual void pair(std::int32_t index, std::int16_t x, std::int16_t y) = 0;
+  // Pairs `from` to `from + count - 1` are past the end of the text: each
+  // reads as (0, 0), and none is read.
+  virtual void zeroPairs(std::int32_t from, std::int32_t count) = 0;
+};
+
 // The whole run, from reading standard input to exiting: the status is 0
-// after the answer line, or a run-time error code.
-[[noreturn]] void solve(Platform& platform);
+// after the answer line, or a run-time error code. A listener is told of
+// every step, and the reader then takes its general path; at the end of the
+// pairs, before the answer, it is told of the bytes read and not consumed.
+[[noreturn]] void solve(Platform& platform, SolveListener* listener = nullptr);
 
 }  // namespace solver

@@ -7,7 +7,9 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "solver/fake_platform.h"
@@ -30,6 +32,64 @@ TEST(RootCheck, EveryCaseGivesItsAnswerWhateverTheReadSizes) {
       const RunResult r = run(c.input, chunk);
       ASSERT_EQ(r.output, c.output) << c.name << ", " << chunk << " bytes per read";
       ASSERT_EQ(r.status, c.status) << c.name << ", " << chunk << " bytes per read";
+    }
+  }
+}
+
+// Keeps what a listener is told: the bytes of every event in order, each
+// where the one before it ended, and the pairs.
+class Recorder final : public SolveListener {
+ public:
+  void separators(std::uint64_t offset, std::string_view part) override { take(offset, part); }
+  void token(std::uint64_t offset, std::string_view part, std::optional<std::int32_t>, bool) override {
+    take(offset, part);
+  }
+  void lineSkip(std::uint64_t offset, std::string_view part, LineEnd) override { take(offset, part); }
+  void endOfText(std::uint64_t offset) override { EXPECT_EQ(offset, consumed.size()); }
+  void rest(std::uint64_t offset, std::string_view rest) override {
+    EXPECT_EQ(offset, consumed.size());
+    unread = rest;
+  }
+  void pairCount(std::int16_t) override {}
+  void pair(std::int32_t index, std::int16_t x, std::int16_t y) override {
+    EXPECT_EQ(index, static_cast<std::int32_t>(pairs.size()) + 1);
+    pairs.push_back(std::to_string(x) + " " + std::to_string(y));
+  }
+  void zeroPairs(std::int32_t, std::int32_t count) override { pairs.insert(pairs.end(), count, "0 0"); }
+
+  std::string consumed;  // every event's bytes, in order
+  std::string unread;  // what rest() was told
+  std::vector<std::string> pairs;
+
+ private:
+  void take(std::uint64_t offset, std::string_view part) {
+    EXPECT_EQ(offset, consumed.size()) << "an event that does not start where the one before it ended";
+    consumed += part;
+  }
+};
+
+// With a listener the reader takes its general path: the run is the same,
+// and the events' bytes are the input the run consumed, with no gap.
+TEST(RootCheck, AListenerIsToldOfEveryByteAndChangesNothing) {
+  for (const SolverCase& c : solverCases()) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, SIZE_MAX}) {
+      FakePlatform platform;
+      platform.input = c.input;
+      platform.chunk = chunk;
+      Recorder recorder;
+      RunResult r;
+      try {
+        solve(platform, &recorder);
+      } catch (const RunEnded& end) {
+        r = {platform.output, end.status};
+      }
+      EXPECT_EQ(r.output, c.output) << c.name << ", " << chunk;
+      EXPECT_EQ(r.status, c.status) << c.name << ", " << chunk;
+      EXPECT_EQ(recorder.consumed, c.input.substr(0, recorder.consumed.size())) << c.name << ", " << chunk;
+      if (c.status == 0) {
+        EXPECT_EQ(recorder.consumed + recorder.unread, c.input.substr(0, recorder.consumed.size() + recorder.unread.size()))
+            << c.name << ", " << chunk;
+      }
     }
   }
 }

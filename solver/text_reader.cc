@@ -44,8 +44,8 @@ std::optional<std::int32_t> convertToken(const char* at, const char* end) {
   return static_cast<std::int32_t>(negative ? 0 - magnitude : magnitude);
 }
 
-TextReader::TextReader(Platform& platform, IoResult& ioResult)
-    : platform_(platform), ioResult_(ioResult),
+TextReader::TextReader(Platform& platform, IoResult& ioResult, ReadListener* listener)
+    : platform_(platform), ioResult_(ioResult), listener_(listener),
       storage_(std::make_unique_for_overwrite<Buffer>()),
       buffer_(storage_->bytes) {}
 
@@ -56,6 +56,7 @@ bool TextReader::refill() {
   if (platform_.interruptPending()) return interrupted();
   const Transfer got = platform_.read({buffer_, kBufferSize});
   if (platform_.interruptPending()) return interrupted();
+  base_ += end_;
   pos_ = 0;
   end_ = got.error != 0 ? 0 : got.bytes;
   if (end_ > 0) return true;
@@ -64,8 +65,13 @@ bool TextReader::refill() {
   return false;
 }
 
+void TextReader::tellRest() {
+  if (listener_) listener_->rest(offsetOf(pos_), {buffer_ + pos_, end_ - pos_});
+}
+
 bool TextReader::interrupted() {
   ioResult_.interrupt();
+  base_ += end_;
   pos_ = end_ = 0;
   exhausted_ = true;
   return false;
@@ -76,12 +82,17 @@ std::int32_t TextReader::readAnyNumber() {
 
   for (;;) {
     if (!fill()) return 0;
-    if (buffer_[pos_] == kEndOfText) return 0;
-    if (!isSeparator(buffer_[pos_])) break;
-    ++pos_;
+    const std::size_t from = pos_;
+    while (pos_ < end_ && isSeparator(buffer_[pos_]) && buffer_[pos_] != kEndOfText) ++pos_;
+    if (listener_ && pos_ > from) listener_->separators(offsetOf(from), {buffer_ + from, pos_ - from});
+    if (pos_ == end_) continue;
+    if (buffer_[pos_] != kEndOfText) break;
+    if (listener_) listener_->endOfText(offsetOf(pos_));
+    return 0;
   }
 
   // The token may run across refills, so it is collected byte by byte.
+  const std::uint64_t at = offsetOf(pos_);
   char token[kMaxToken];
   std::size_t length = 0;
   while (length < kMaxToken && fill() && !isSeparator(buffer_[pos_])) token[length++] = buffer_[pos_++];
@@ -89,33 +100,51 @@ std::int32_t TextReader::readAnyNumber() {
   // A failed refill can cut the token short: what was collected is still
   // converted, and a malformed rest replaces the read error with 106.
   const std::optional<std::int32_t> value = convertToken(token, token + length);
-  if (!value) {
-    ioResult_.failWithInvalidNumberOverRead();
-    return 0;
+  if (!value) ioResult_.failWithInvalidNumberOverRead();
+  if (listener_) {
+    const bool split = length == kMaxToken && fill() && !isSeparator(buffer_[pos_]);
+    listener_->token(at, {token, length}, value, split);
   }
-  return *value;
+  return value.value_or(0);
 }
 
 void TextReader::skipAnyLine() {
   if (ioResult_.failed()) return;
 
   while (fill()) {
-    const char* from = buffer_ + pos_;
+    const std::size_t from = pos_;
+    const char* const bytes = buffer_ + pos_;
     const std::size_t available = end_ - pos_;
-    const char* cr = static_cast<const char*>(std::memchr(from, '\r', available));
-    const std::size_t lineLength = cr ? static_cast<std::size_t>(cr - from) : available;
-    const void* eot = lineLength != 0 ? std::memchr(from, kEndOfText, lineLength) : nullptr;
+    const char* cr = static_cast<const char*>(std::memchr(bytes, '\r', available));
+    const std::size_t lineLength = cr ? static_cast<std::size_t>(cr - bytes) : available;
+    const void* eot = lineLength != 0 ? std::memchr(bytes, kEndOfText, lineLength) : nullptr;
     if (eot) {
-      pos_ += static_cast<std::size_t>(static_cast<const char*>(eot) - from);
+      pos_ += static_cast<std::size_t>(static_cast<const char*>(eot) - bytes);
+      tellSkip(from, LineEnd::kEndOfText);
+      if (listener_) listener_->endOfText(offsetOf(pos_));
       return;
     }
     pos_ += lineLength;
-    if (cr) {
-      ++pos_;
-      if (fill() && buffer_[pos_] == '\n') ++pos_;
+    if (!cr) {
+      tellSkip(from, LineEnd::kNotYet);
+      continue;
+    }
+    ++pos_;
+    if (pos_ < end_) {
+      const bool lineFeed = buffer_[pos_] == '\n';
+      pos_ += lineFeed;
+      tellSkip(from, lineFeed ? LineEnd::kCrLf : LineEnd::kCr);
       return;
     }
+    // The CR ends the buffer: an LF after it comes with the next read.
+    tellSkip(from, LineEnd::kNotYet);
+    const bool lineFeed = fill() && buffer_[pos_] == '\n';
+    const std::size_t next = pos_;
+    pos_ += lineFeed;
+    tellSkip(next, lineFeed ? LineEnd::kCrLf : LineEnd::kCr);
+    return;
   }
+  tellSkip(pos_, LineEnd::kEndOfInput);
 }
 
 }  // namespace solver

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "solver/io_result.h"
 #include "solver/platform.h"
@@ -25,13 +26,52 @@ namespace solver {
 // when it is not such a number.
 std::optional<std::int32_t> convertToken(const char* at, const char* end);
 
+// How a line skip ended.
+enum class LineEnd {
+  kNotYet,      // a part of the skip: the next part follows from the next read
+  kCrLf,        // at a CR and the LF right after it
+  kCr,          // at a CR with no LF after it
+  kEndOfText,   // in front of 0x1A
+  kEndOfInput,  // at the end of the input
+};
+
+// Told of everything a TextReader does, in the order it does it, each event
+// with the byte offset in the input where it starts: a tool that explains
+// how the input is read listens to the reader that reads it. Every byte the
+// reader consumes is in exactly one event's bytes, so the events' bytes
+// follow one another without a gap. The bytes live only for the call.
+class ReadListener {
+ public:
+  virtual ~ReadListener() = default;
+  // Separators passed over in front of a token, 0x1A or the end of the input
+  // (in parts, when they run across reads).
+  virtual void separators(std::uint64_t offset, std::string_view bytes) = 0;
+  // A token: its bytes, its value or nothing when it is malformed (106 is
+  // then stored), and whether it was cut after 32 bytes with more to come.
+  virtual void token(std::uint64_t offset, std::string_view bytes, std::optional<std::int32_t> value, bool split) = 0;
+  // Bytes a line skip consumed, in parts, and how the skip ended: kNotYet
+  // on every part but its last.
+  virtual void lineSkip(std::uint64_t offset, std::string_view bytes, LineEnd end) = 0;
+  // The reader stopped in front of a 0x1A, where it now stays.
+  virtual void endOfText(std::uint64_t offset) = 0;
+  // At the end of the reading (see tellRest): the bytes read from the input
+  // and not consumed.
+  virtual void rest(std::uint64_t offset, std::string_view bytes) = 0;
+};
+
 class TextReader {
  public:
-  // Both must outlive the reader. A user interrupt during a read is stored
-  // in ioResult, as a failure is, and ends the reading for good.
-  TextReader(Platform& platform, IoResult& ioResult);
+  // Both must outlive the reader, and so must a listener. A user interrupt
+  // during a read is stored in ioResult, as a failure is, and ends the
+  // reading for good. With a listener the reader takes its general path,
+  // which tells the listener of each step; without one it keeps its fast
+  // paths.
+  TextReader(Platform& platform, IoResult& ioResult, ReadListener* listener = nullptr);
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
+
+  // Tells the listener of the bytes read and not consumed, at the end.
+  void tellRest();
 
   // Reads one number token: skips bytes of value 0x20 or less, then takes up
   // to 32 bytes above 0x20. The token is an optional sign and either decimal
@@ -58,7 +98,7 @@ class TextReader {
   void skipLine() {
     // The common case inline: the line ends right here, and its CR LF is in
     // the buffer.
-    if (!ioResult_.failed() && end_ - pos_ >= 2 && buffer_[pos_] == '\r') {
+    if (!listener_ && !ioResult_.failed() && end_ - pos_ >= 2 && buffer_[pos_] == '\r') {
       pos_ += buffer_[pos_ + 1] == '\n' ? 2 : 1;
       return;
     }
@@ -77,7 +117,7 @@ class TextReader {
   // in the buffer. Consumes that and returns true; otherwise consumes at most
   // the separators and returns false.
   bool readPlainDecimal(std::int32_t& value) {
-    if (ioResult_.failed()) return false;
+    if (listener_ || ioResult_.failed()) return false;
     std::size_t pos = pos_;
     while (pos < end_ && isSeparator(buffer_[pos]) && buffer_[pos] != kEndOfText) ++pos;
     pos_ = pos;
@@ -145,12 +185,22 @@ class TextReader {
     char bytes[kBufferSize];
   };
 
+  // The offset in the input of buffer_[pos].
+  std::uint64_t offsetOf(std::size_t pos) const { return base_ + pos; }
+
+  // Tells the listener of the line skip's bytes from `from` to pos_.
+  void tellSkip(std::size_t from, LineEnd end) {
+    if (listener_) listener_->lineSkip(offsetOf(from), {buffer_ + from, pos_ - from}, end);
+  }
+
   Platform& platform_;
   IoResult& ioResult_;
+  ReadListener* const listener_;
   const std::unique_ptr<Buffer> storage_;
   char* const buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t base_ = 0;  // the offset in the input of buffer_[0]
   bool exhausted_ = false;
 };
 
