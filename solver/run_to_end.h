@@ -21,12 +21,13 @@ struct RunResult {
   bool operator==(const RunResult&) const = default;
 };
 
-// Runs solve over `platform` to its end. The platform's exitProcess throws
-// RunEnded, and its `output` holds what the run stored.
+// Runs solve over `platform` to its end, telling `listener` if there is one.
+// The platform's exitProcess throws RunEnded, and its `output` holds what
+// the run stored.
 template <typename PlatformWithOutput>
-RunResult runToEnd(PlatformWithOutput& platform) {
+RunResult runToEnd(PlatformWithOutput& platform, SolveListener* listener = nullptr) {
   try {
-    solve(platform);
+    solve(platform, listener);
   } catch (const RunEnded& end) {
     return {platform.output, end.status};
   }

@@ -2,45 +2,29 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "solver/root_check.h"
 #include "solver/text_reader.h"
+#include "testlint/solver_run.h"
 
 namespace testlint {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr std::size_t kMaxToken = 32;     // the solver's longest token
 constexpr std::size_t kTableSize = 2000;  // the table size the task was written for
 constexpr std::size_t kShownBytes = 24;   // of a skipped part, in a message
-constexpr int kEndOfText = 0x1A;
-constexpr int kEnd = -1;
+constexpr char kEndOfText = 0x1A;
 
-bool isSeparator(int c) { return c <= 0x20; }
-
-// The LFs among the first n bytes.
-std::uint64_t lineFeedsIn(const char* bytes, std::size_t n) {
-  std::uint64_t count = 0;
-  for (const char* at = bytes; (at = static_cast<const char*>(std::memchr(at, '\n', n - static_cast<std::size_t>(at - bytes)))); ++at) {
-    ++count;
-  }
-  return count;
-}
-
-// The first byte from `from` to `to` that is not a separator, or `to`.
-std::size_t firstWord(const char* bytes, std::size_t from, std::size_t to) {
-  while (from < to && isSeparator(static_cast<unsigned char>(bytes[from]))) ++from;
-  return from;
-}
+bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 // Control bytes that a person does not read as white space, but the solver
 // takes as blanks between numbers.
-bool isHiddenControl(int c) {
-  return c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != kEndOfText;
+bool isHiddenControl(char c) {
+  return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' &&
+         c != kEndOfText;
 }
 
 std::int16_t low16(std::int32_t v) { return static_cast<std::int16_t>(v); }
@@ -70,107 +54,202 @@ std::string quoted(std::string_view bytes) {
   return text;
 }
 
-// The test's bytes with the line and offset of the next one. A line ends
-// after an LF, or after a CR that no LF follows.
-class Cursor {
- public:
-  explicit Cursor(ByteSource& source) : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
-
-  // The next byte, or kEnd at the end of the input (or after a read error).
-  int peek() { return pos_ < end_ || refill() ? static_cast<unsigned char>(buffer_[pos_]) : kEnd; }
-
-  // Consumes the byte that peek() returned.
-  void take() {
-    const char c = buffer_[pos_++];
-    ++offset_;
-    if (c == '\n' || (c == '\r' && peek() != '\n')) ++line_;
-  }
-
-  // The unread bytes of the buffer, for loops that run over many at once.
-  std::string_view buffered() const { return {buffer_.get() + pos_, end_ - pos_}; }
-  // Consumes n buffered bytes that hold no CR and `lineFeeds` LFs.
-  void skip(std::size_t n, std::uint64_t lineFeeds) {
-    pos_ += n;
-    offset_ += n;
-    line_ += lineFeeds;
-  }
-
-  bool refill() {
-    if (over_) return false;
-    pos_ = 0;
-    end_ = source_.read(buffer_.get(), kBufferSize);
-    over_ = end_ == 0;
-    return !over_;
-  }
-
-  std::uint64_t line() const { return line_; }
-  std::uint64_t offset() const { return offset_; }
-
- private:
-  ByteSource& source_;
-  const std::unique_ptr<char[]> buffer_;
-  std::size_t pos_ = 0;
-  std::size_t end_ = 0;
-  bool over_ = false;
-  std::uint64_t line_ = 1;
-  std::uint64_t offset_ = 0;
-};
-
 struct Place {
   std::uint64_t line;
   std::uint64_t offset;
 };
 
-class Scanner {
+// Lines as a person counts them (an LF, a CR LF or a CR ends one), over the
+// bytes of the input in order: the reader's events, then what it never read.
+class Lines {
  public:
-  explicit Scanner(ByteSource& source) : source_(source), in_(source) {}
+  // The place of the next byte, c.
+  Place next(char c) const { return {line_ + (pendingCr_ && c != '\n'), offset_}; }
+  // The place after the last byte, where nothing more follows.
+  Place atEnd() const { return {line_ + pendingCr_, offset_}; }
+  // The place of bytes[k], bytes being the next bytes, which pass up to k.
+  Place at(std::string_view bytes, std::size_t k) {
+    pass(bytes.substr(done_, k - done_));
+    done_ = k;
+    return next(bytes[k]);
+  }
+  // Passes the rest of bytes, the next bytes after those passed by at().
+  void finish(std::string_view bytes) {
+    pass(bytes.substr(done_));
+    done_ = 0;
+  }
 
-  ScanResult run() {
-    const Token count = readNumber();
-    const std::int16_t n = low16(count.value);
-    if (count.present && n != count.value) {
+ private:
+  void pass(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (pendingCr_ && bytes.front() != '\n') ++line_;
+    for (std::size_t k = 0; (k = bytes.find('\n', k)) != std::string_view::npos; ++k) ++line_;
+    for (std::size_t k = 0; (k = bytes.find('\r', k)) != std::string_view::npos; ++k) {
+      if (k + 1 < bytes.size() && bytes[k + 1] != '\n') ++line_;
+    }
+    pendingCr_ = bytes.back() == '\r';
+    offset_ += bytes.size();
+  }
+
+  std::uint64_t line_ = 1;
+  std::uint64_t offset_ = 0;
+  bool pendingCr_ = false;  // the last byte was a CR: the next, unless an LF, starts a line
+  std::size_t done_ = 0;    // of the bytes at() works through
+};
+
+// The linter: listens to the solver's own reading of a test and places a
+// finding wherever that reading is not what a person sees.
+class Linter final : public solver::SolveListener {
+ public:
+  // Reading events, in the order the reader meets the bytes.
+  void separators(std::uint64_t, std::string_view bytes) override {
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+      if (!isHiddenControl(bytes[k])) continue;
+      const Place at = lines_.at(bytes, k);
+      const auto c = static_cast<unsigned char>(bytes[k]);
+      add(Kind::kControlSeparator, at, [c] {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", c);
+        return std::string("the control byte ") + hex + " is taken as a blank";
+      });
+    }
+    lines_.finish(bytes);
+  }
+
+  void token(std::uint64_t, std::string_view bytes, std::optional<std::int32_t> value, bool split) override {
+    const Place at = lines_.at(bytes, 0);
+    lines_.finish(bytes);
+    if (split) {
+      add(Kind::kSplitToken, at, [] {
+        return std::string(
+            "this token is longer than 32 bytes: its first 32 bytes are read as one number, and what follows as the "
+            "next");
+      });
+    }
+    if (!value) {
+      result_.stopsWith106 = true;
+      add(Kind::kMalformedNumber, at, [&] {
+        return quoted(bytes) +
+               " is not a number within 32 bits: the solver stops with run-time error 106, and its solution "
+               "file will hold a report that no output can match";
+      });
+      return;
+    }
+    if (tokens_ < 2) line_[tokens_] = {at, *value, std::string(bytes)};
+    ++tokens_;
+  }
+
+  void lineSkip(std::uint64_t, std::string_view bytes, solver::LineEnd end) override {
+    using solver::LineEnd;
+    if (crAtPartEnd_) {
+      // The LF after a CR that ended the last part, or nothing.
+      if (end == LineEnd::kCr) skip_.crAlone = *crAtPartEnd_;
+      crAtPartEnd_.reset();
+      lines_.finish(bytes);
+      skip_.end = end;
+      return;
+    }
+    // The part of the skip that is still the skipped line, before its CR.
+    const std::size_t crAt = end == LineEnd::kCrLf ? bytes.size() - 2
+                             : end == LineEnd::kCr || (end == LineEnd::kNotYet && !bytes.empty() && bytes.back() == '\r')
+                                 ? bytes.size() - 1
+                                 : bytes.size();
+    const std::string_view line = bytes.substr(0, crAt);
+    // The skipped line runs to its first LF; an LF alone makes the skip go
+    // on, and the first word after one is on a line the skip swallows.
+    std::size_t k = 0;
+    if (!skip_.lineFeed) {
+      const std::size_t feed = std::min(line.find('\n'), line.size());
+      if (!skip_.skipped) {
+        while (k < feed && isSeparator(line[k])) ++k;
+        if (k < feed) skip_.skipped = lines_.at(bytes, k);
+      }
+      if (skip_.skipped && skip_.skippedText.size() < kShownBytes) {
+        skip_.skippedText += line.substr(k, std::min(feed - k, kShownBytes - skip_.skippedText.size()));
+      }
+      if (feed < line.size()) skip_.lineFeed = lines_.at(bytes, feed);
+      k = feed;
+    }
+    if (skip_.lineFeed) {
+      for (std::size_t j = k; !skip_.swallowed && j < line.size(); ++j) {
+        if (!isSeparator(line[j])) skip_.swallowed = lines_.at(bytes, j);
+      }
+      for (std::size_t j = k; (j = line.find('\n', j)) != std::string_view::npos; ++j) ++skip_.lineFeeds;
+    }
+    if (crAt < bytes.size()) {
+      const Place cr = lines_.at(bytes, crAt);
+      if (end == LineEnd::kCr) skip_.crAlone = cr;
+      if (end == LineEnd::kNotYet) crAtPartEnd_ = cr;
+    }
+    lines_.finish(bytes);
+    if (end != LineEnd::kNotYet) skip_.end = end;
+  }
+
+  void endOfText(std::uint64_t) override {
+    if (!endOfText_) endOfText_ = lines_.next(kEndOfText);
+  }
+
+  void rest(std::uint64_t, std::string_view bytes) override {
+    // Pairs past the end of the text stand in front of a 0x1A as a read
+    // that met it does.
+    if (!endOfText_ && result_.zeroPairs > 0 && !bytes.empty() && bytes.front() == kEndOfText) {
+      endOfText_ = lines_.next(kEndOfText);
+    }
+    stillToRead_ = true;
+    unread(bytes);
+  }
+
+  // Solving events, each after its line is read.
+  void pairCount(std::int16_t n) override {
+    n_ = n;
+    if (tokens_ > 0 && n != line_[0].value) {
+      const Token& count = line_[0];
       add(Kind::kLow16, count.at, [&] {
         return "the pair count " + shown(count.text) + " is kept as its low 16 bits, " + std::to_string(n) +
                (n <= 0 ? ": no pair is read" : ": " + std::to_string(n) + " pairs are read");
       });
     }
-    skipLine([] { return std::string("the pair count"); }, n > 0);
+    endLine([] { return std::string("the pair count"); }, n > 0);
+  }
 
-    for (std::int32_t pair = 1; pair <= n && !stopped_; ++pair) {
-      if (exhausted_) {
-        missingFrom(pair, n);
-        break;
-      }
-      const Token x = readNumber();
-      const Token y = readNumber();
-      if (stopped_) break;
-      if (!x.present) {
-        missingFrom(pair, n);
-        break;
-      }
-      const auto name = [pair] { return "pair " + std::to_string(pair); };
-      if (!y.present) {
-        add(Kind::kMissingPairs, x.at, [&] { return name() + " holds one number: its second reads as 0"; });
-      }
-      for (const Token* t : {&x, &y}) {
-        if (t->present && low16(t->value) != t->value) {
-          add(Kind::kLow16, t->at,
-              [&] { return shown(t->text) + " is kept as its low 16 bits, " + std::to_string(low16(t->value)); });
-        }
-      }
-      if (y.present && y.at.line > x.at.line) {
-        add(Kind::kPairOverTwoLines, y.at, [&] {
-          return name() + " is written over two lines, from line " + std::to_string(x.at.line) +
-                 ": the rest of this line is skipped, and the next pair is read from the line after it";
-        });
-      }
-      tally(low16(x.value), low16(y.value), x.at);
-      skipLine(name, false);
+  void pair(std::int32_t index, std::int16_t x, std::int16_t y) override {
+    if (tokens_ == 0) {
+      missingFrom(index, 1);
+      endLine([index] { return "pair " + std::to_string(index); }, false);
+      return;
     }
+    const auto name = [index] { return "pair " + std::to_string(index); };
+    const Token& first = line_[0];
+    const Token* second = tokens_ > 1 ? &line_[1] : nullptr;
+    if (!second) {
+      add(Kind::kMissingPairs, first.at, [&] { return name() + " holds one number: its second reads as 0"; });
+    }
+    for (const Token* t : {&first, second}) {
+      if (t && low16(t->value) != t->value) {
+        add(Kind::kLow16, t->at,
+            [&] { return shown(t->text) + " is kept as its low 16 bits, " + std::to_string(low16(t->value)); });
+      }
+    }
+    if (second && second->at.line > first.at.line) {
+      add(Kind::kPairOverTwoLines, second->at, [&] {
+        return name() + " is written over two lines, from line " + std::to_string(first.at.line) +
+               ": the rest of this line is skipped, and the next pair is read from the line after it";
+      });
+    }
+    tally(x, y, first.at);
+    result_.pairs.emplace_back(x, y);
+    endLine(name, false);
+  }
 
-    if (!stopped_ && !exhausted_) linesNeverRead(n);
-    if (endOfText_) textAfterEndOfText();
-    // Set by the pair that brought the count past the table size, and only then.
+  void zeroPairs(std::int32_t from, std::int32_t count) override { missingFrom(from, count); }
+
+  // After the run: what the solver never read, from the source the reader
+  // read from, and the findings that only the whole input places.
+  ScanResult finish(ByteSource& source, solver::RunResult run) {
+    if (stillToRead_) {
+      char buffer[64 * 1024];
+      for (std::size_t n; !done() && (n = source.read(buffer, sizeof buffer)) > 0;) unread({buffer, n});
+    }
     if (pastTableSize_) {
       add(Kind::kBeyondTableSize, *pastTableSize_, [&] {
         return "this pair brings the distinct values past " + std::to_string(kTableSize) +
@@ -178,19 +257,28 @@ class Scanner {
                " in all (the solver still answers)";
       });
     }
-    result_.readError = source_.error();
+    result_.readError = source.error();
+    result_.run = std::move(run);
     return std::move(result_);
   }
 
  private:
   struct Token {
-    bool present = false;
-    std::int32_t value = 0;
     Place at{};
+    std::int32_t value = 0;
     std::string text;
   };
 
-  Place here() const { return {in_.line(), in_.offset()}; }
+  // What the line skip of the current line passed.
+  struct Skip {
+    std::optional<Place> skipped;  // the first word of the rest of the line
+    std::string skippedText;
+    std::optional<Place> lineFeed;   // the first LF alone
+    std::optional<Place> swallowed;  // the first word after it
+    std::uint64_t lineFeeds = 0;
+    std::optional<Place> crAlone;
+    solver::LineEnd end = solver::LineEnd::kNotYet;
+  };
 
   // Counts a finding; its text, from `text()`, is made only for one that is
   // shown, so that a file with a finding at every byte costs no more than
@@ -202,158 +290,51 @@ class Scanner {
     }
   }
 
-  // The solver meets the end of its text here: every later read is empty.
-  void endOfTextReached() {
-    exhausted_ = true;
-    if (!endOfText_) endOfText_ = here();
-  }
-
-  Token readNumber() {
-    Token token;
-    if (stopped_ || exhausted_) return token;
-    for (;;) {
-      const int c = in_.peek();
-      if (c == kEnd) {
-        exhausted_ = true;
-        return token;
-      }
-      if (c == kEndOfText) {
-        endOfTextReached();
-        return token;
-      }
-      if (!isSeparator(c)) break;
-      if (isHiddenControl(c)) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", c);
-        add(Kind::kControlSeparator, here(),
-            [&] { return std::string("the control byte ") + hex + " is taken as a blank"; });
-      }
-      in_.take();
-    }
-    token.present = true;
-    token.at = here();
-    int c;
-    while (token.text.size() < kMaxToken && (c = in_.peek()) != kEnd && !isSeparator(c)) {
-      token.text += static_cast<char>(c);
-      in_.take();
-    }
-    if (token.text.size() == kMaxToken && (c = in_.peek()) != kEnd && !isSeparator(c)) {
-      add(Kind::kSplitToken, token.at, [&] {
-        return "this token is longer than 32 bytes: its first 32 bytes are read as one number, and what follows as the "
-               "next";
-      });
-    }
-    const std::optional<std::int32_t> value =
-        solver::convertToken(token.text.data(), token.text.data() + token.text.size());
-    if (!value) {
-      stopped_ = true;
-      result_.stopsWith106 = true;
-      add(Kind::kMalformedNumber, token.at, [&] {
-        return quoted(token.text) +
-               " is not a number within 32 bits: the solver stops with run-time error 106, and its solution "
-               "file will hold a report that no output can match";
-      });
-      token.present = false;
-      return token;
-    }
-    token.value = *value;
-    return token;
-  }
-
-  // Follows the solver's line skip: through the next CR and an LF right
-  // after it, or to 0x1A, or to the end. The bytes up to there are scanned
-  // a buffer at a time with memchr: only the LFs matter, and the first word
-  // before the first LF (the rest of the line, skipped) and after it (lines
-  // that the LF alone makes the skip take too).
-  // `after()` names what the line skip follows, for a finding's text.
+  // The findings of the current line's skip, then a new line. `after()`
+  // names what the skip follows.
   template <typename After>
-  void skipLine(const After& after, bool pairsFollow) {
-    if (stopped_ || exhausted_) return;
-    std::optional<Place> skipped;
-    std::string skippedText;
-    std::optional<Place> lineFeed;
-    std::optional<Place> swallowed;
-    std::uint64_t lineFeeds = 0;
-    for (;;) {
-      const std::string_view bytes = in_.buffered();
-      if (bytes.empty()) {
-        if (in_.refill()) continue;
-        exhausted_ = true;
-        break;
-      }
-      const char* const from = bytes.data();
-      std::size_t end = bytes.size();  // the next CR or 0x1A, or the buffer's end
-      for (const char stop : {'\r', static_cast<char>(kEndOfText)}) {
-        if (const void* at = std::memchr(from, stop, end)) end = static_cast<std::size_t>(static_cast<const char*>(at) - from);
-      }
-      const auto* firstFeed = static_cast<const char*>(std::memchr(from, '\n', end));
-      const std::size_t feedAt = firstFeed ? static_cast<std::size_t>(firstFeed - from) : end;
-
-      const std::size_t before = lineFeed ? 0 : feedAt;  // [0, before): still on the skipped line
-      std::size_t k = skipped ? 0 : firstWord(from, 0, before);
-      if (!skipped && k < before) skipped = Place{in_.line(), in_.offset() + k};
-      for (; skipped && k < before && skippedText.size() < kShownBytes; ++k) skippedText += from[k];
-
-      const std::size_t afterFeed = lineFeed ? 0 : std::min(feedAt + 1, end);  // [afterFeed, end): past an LF
-      if (!swallowed) {
-        const std::size_t w = firstWord(from, afterFeed, end);
-        if (w < end) swallowed = Place{in_.line() + lineFeedsIn(from, w), in_.offset() + w};
-      }
-      if (!lineFeed && firstFeed) lineFeed = Place{in_.line(), in_.offset() + feedAt};
-
-      const std::uint64_t feeds = lineFeedsIn(from, end);
-      in_.skip(end, feeds);
-      lineFeeds += feeds;
-      if (end == bytes.size()) continue;
-      if (from[end] == kEndOfText) {
-        endOfTextReached();
-      } else {
-        const Place cr = here();
-        in_.take();
-        if (in_.peek() == '\n') {
-          in_.take();
-        } else {
-          add(Kind::kCarriageReturnAlone, cr,
-              [&] { return "a CR alone ends this line, for the solver as for a person"; });
-        }
-      }
-      break;
+  void endLine(const After& after, bool pairsFollow) {
+    if (skip_.crAlone) {
+      add(Kind::kCarriageReturnAlone, *skip_.crAlone,
+          [] { return std::string("a CR alone ends this line, for the solver as for a person"); });
     }
-
-    if (skipped) {
-      while (!skippedText.empty() && isSeparator(static_cast<unsigned char>(skippedText.back()))) skippedText.pop_back();
-      add(Kind::kSkippedTokens, *skipped,
-          [&] { return quoted(skippedText) + " after " + after() + " is skipped with the rest of the line"; });
+    if (skip_.skipped) {
+      std::string& text = skip_.skippedText;
+      while (!text.empty() && isSeparator(text.back())) text.pop_back();
+      add(Kind::kSkippedTokens, *skip_.skipped,
+          [&] { return quoted(text) + " after " + after() + " is skipped with the rest of the line"; });
     }
-    if (swallowed) {
-      add(Kind::kLineFeedEndsNoLine, *lineFeed, [&] {
+    if (skip_.swallowed) {
+      add(Kind::kLineFeedEndsNoLine, *skip_.lineFeed, [&] {
         std::string text = "an LF alone ends no line: the line skip after " + after() + " goes on past " +
-                           std::to_string(lineFeeds) + " LF-only line end(s)";
-        if (exhausted_ && !endOfText_) {
+                           std::to_string(skip_.lineFeeds) + " LF-only line end(s)";
+        if (skip_.end == solver::LineEnd::kEndOfInput) {
           text += " to the end of the input";
           if (pairsFollow) text += ", so every pair reads as (0, 0)";
         }
         return text;
       });
     }
+    skip_ = Skip{};
+    tokens_ = 0;
   }
 
-  void missingFrom(std::int32_t pair, std::int32_t n) {
-    add(Kind::kMissingPairs, here(), [&] {
-      return (pair == n ? "pair " + std::to_string(n) + " is announced but missing: it reads"
-                        : "pairs " + std::to_string(pair) + " to " + std::to_string(n) +
-                              " are announced but missing: each reads") +
-             " as (0, 0)";
-    });
-    // Each reads as (0, 0): 0 is seen at most once more, and the pairs are
-    // kept as a count.
-    tally(0, 0, here());
-    result_.pairs.pop_back();
-    result_.zeroPairs = static_cast<std::uint64_t>(n - pair + 1);
+  // Pairs past the end of the text, from `from`: each reads as (0, 0).
+  void missingFrom(std::int32_t from, std::int32_t count) {
+    if (result_.zeroPairs == 0) {
+      const std::int32_t n = n_;
+      add(Kind::kMissingPairs, lines_.atEnd(), [from, n] {
+        return (from == n ? "pair " + std::to_string(n) + " is announced but missing: it reads"
+                          : "pairs " + std::to_string(from) + " to " + std::to_string(n) +
+                                " are announced but missing: each reads") +
+               " as (0, 0)";
+      });
+      tally(0, 0, lines_.atEnd());
+    }
+    result_.zeroPairs += static_cast<std::uint64_t>(count);
   }
 
   void tally(std::int16_t x, std::int16_t y, Place at) {
-    result_.pairs.emplace_back(x, y);
     for (const std::int16_t v : {x, y}) {
       const auto index = static_cast<std::uint16_t>(v);
       if (seen_[index]) continue;
@@ -362,37 +343,52 @@ class Scanner {
     }
   }
 
-  // Anything but blanks and line ends after the last pair.
-  void linesNeverRead(std::int16_t n) {
-    for (int c; (c = in_.peek()) != kEnd && c != kEndOfText; in_.take()) {
-      if (!isSeparator(c)) {
-        add(Kind::kLinesNeverRead, here(), [&] {
+  // Bytes the solver never read, in order: the first word before a 0x1A
+  // is on a line after the last pair; the first word after a 0x1A the
+  // solver stopped at is text that 0x1A ends early.
+  void unread(std::string_view bytes) {
+    for (std::size_t k = 0; k < bytes.size() && !done(); ++k) {
+      const char c = bytes[k];
+      if (afterEndOfText_) {
+        if (isSeparator(c)) continue;
+        const Place text = lines_.at(bytes, k);
+        add(Kind::kEndOfText, *endOfText_, [text] {
+          return "a 0x1A byte ends the text here: what follows it, from line " + std::to_string(text.line) +
+                 ", is never read";
+        });
+        afterEndOfText_ = false;
+        endOfTextChecked_ = true;
+      } else if (c == kEndOfText) {
+        linesChecked_ = true;
+        if (endOfText_ && !endOfTextChecked_) afterEndOfText_ = true;
+        else endOfTextChecked_ = true;
+      } else if (!linesChecked_ && !isSeparator(c)) {
+        const std::int16_t n = n_;
+        add(Kind::kLinesNeverRead, lines_.at(bytes, k), [n] {
           return "the pair list ends before this (" + std::to_string(n < 0 ? 0 : n) +
                  " pairs were announced): this line and every line after it are never read";
         });
-        return;
+        linesChecked_ = true;
       }
     }
+    lines_.finish(bytes);
   }
 
-  void textAfterEndOfText() {
-    for (int c; (c = in_.peek()) != kEnd; in_.take()) {
-      if (!isSeparator(c)) {
-        add(Kind::kEndOfText, *endOfText_, [&] {
-          return "a 0x1A byte ends the text here: what follows it, from line " + std::to_string(in_.line()) +
-                 ", is never read";
-        });
-        return;
-      }
-    }
-  }
+  // Whether what is still unread can place no more findings.
+  bool done() const { return linesChecked_ && (!endOfText_ || endOfTextChecked_); }
 
-  ByteSource& source_;
-  Cursor in_;
+  Lines lines_;
   ScanResult result_;
-  bool stopped_ = false;    // a malformed number: the solver reads nothing more
-  bool exhausted_ = false;  // the end of the input or a 0x1A: every later read is empty
-  std::optional<Place> endOfText_;
+  std::int16_t n_ = 0;
+  Token line_[2];           // the first two numbers of the current line
+  std::size_t tokens_ = 0;  // the numbers read on it
+  Skip skip_;
+  std::optional<Place> crAtPartEnd_;  // a CR that ended a part of the skip
+  std::optional<Place> endOfText_;    // the 0x1A the solver stopped at
+  bool stillToRead_ = false;          // the run ended with bytes it never read
+  bool linesChecked_ = false;
+  bool afterEndOfText_ = false;
+  bool endOfTextChecked_ = false;
   std::bitset<65536> seen_;
   std::size_t distinct_ = 0;
   std::optional<Place> pastTableSize_;
@@ -427,6 +423,10 @@ std::uint64_t ScanResult::warnings() const {
   return n;
 }
 
-ScanResult scan(ByteSource& input) { return Scanner(input).run(); }
+ScanResult scan(ByteSource& input) {
+  Linter linter;
+  solver::RunResult run = runSolver(input, &linter);
+  return linter.finish(input, std::move(run));
+}
 
 }  // namespace testlint

@@ -1,10 +1,9 @@
-// The linter's scan: reads a test the way the solver reads it and marks
-// every place where that differs from what a person sees in the file.
-//
-// The scan follows the solver's reading step for step (the pair count, its
-// line skip, then each pair and its line skip) with the solver's own
-// number conversion, and keeps where each byte is: its line as a person
-// counts lines (an LF, a CR LF or a CR ends one) and its byte offset.
+// The linter's scan: runs the solver's own code over a test, listening to
+// its reading, and marks every place where that reading differs from what a
+// person sees in the file. The rules of reading are the solver's alone: the
+// scan places its findings from what the reader tells of each step, and
+// counts lines as a person counts them (an LF, a CR LF or a CR ends one).
+// The test is read once, from its start to its end.
 #pragma once
 
 #include <array>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "solver/run_to_end.h"
 #include "testlint/byte_source.h"
 
 namespace testlint {
@@ -59,11 +59,13 @@ struct ScanResult {
   std::uint64_t zeroPairs = 0;
   bool stopsWith106 = false;  // a malformed number stops the solver
   int readError = 0;          // the file could not be read to its end
+  solver::RunResult run;      // what the solver writes for the test, and its exit status
 
   std::uint64_t warnings() const;
   bool operator==(const ScanResult&) const = default;
 };
 
+// The findings and the solver's answer for the test that `input` delivers.
 ScanResult scan(ByteSource& input);
 
 }  // namespace testlint

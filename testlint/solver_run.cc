@@ -35,9 +35,9 @@ class SourcePlatform final : public solver::Platform {
 
 }  // namespace
 
-solver::RunResult runSolver(ByteSource& input) {
+solver::RunResult runSolver(ByteSource& input, solver::SolveListener* listener) {
   SourcePlatform platform(input);
-  return solver::runToEnd(platform);
+  return solver::runToEnd(platform, listener);
 }
 
 }  // namespace testlint

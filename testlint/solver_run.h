@@ -8,7 +8,7 @@
 namespace testlint {
 
 // The answer line, or the run-time error report, and the exit status the
-// solver program would end with.
-solver::RunResult runSolver(ByteSource& input);
+// solver program would end with; a listener is told of every step.
+solver::RunResult runSolver(ByteSource& input, solver::SolveListener* listener = nullptr);
 
 }  // namespace testlint
