@@ -2,6 +2,7 @@
 // its warnings and exit status are what a problem setter's script reads.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,17 +71,53 @@ TEST(TestlintProgram, ExitsWith2ForAFileThatCannotBeReadOrAWrongCommandLine) {
   EXPECT_EQ(run(kTestlint, "", {}).status, 2);
   EXPECT_EQ(run(kTestlint, "", {"--loud", good.path()}).status, 2);
 
-  // 2 wins over 1, in either order; a device and a named pipe are no test files.
+  // 2 wins over 1, in either order; a device is no test file.
   const TempFile warned("3\n1 2\n1 3\n3 4\n");
   EXPECT_EQ(run(kTestlint, "", {warned.path(), missing}).status, 2);
   EXPECT_EQ(run(kTestlint, "", {missing, warned.path()}).status, 2);
-  EXPECT_EQ(run(kTestlint, "", {"/dev/null"}).output, "/dev/null: cannot be read: not a regular file\n");
+  EXPECT_EQ(run(kTestlint, "", {"/dev/null"}).output, "/dev/null: cannot be read: not a regular file or a pipe\n");
   EXPECT_EQ(run(kTestlint, "", {"/dev/null"}).status, 2);
-  const std::string fifo = good.path() + "-fifo";
+}
+
+// The test is read once, from its start to its end, so a named pipe and
+// standard input ("-", a file or a pipe) are read as a file is; a named pipe
+// with no writer reads as empty, at once.
+TEST(TestlintProgram, ReadsAFileAPipeAndStandardInputAlike) {
+  const auto withName = [](std::string report, const std::string& from, const std::string& to) {
+    for (std::size_t at; (at = report.find(from)) != std::string::npos;) report.replace(at, from.size(), to);
+    return report;
+  };
+  std::vector<std::string> inputs = {"3\n1 2\n1 3\n3 4\n", "1\r5 7\r", "2\r\n1 2\r\n\x1A" "2 3\r\n",
+                                     "1\r\n1 2\r\n\r\n3 4\r\n", std::string(100000, ' ') + "1\r\n5\x01" "7\r\n"};
+  for (const solver::SolverCase& c : solver::solverCases()) inputs.push_back(c.input);
+  for (const std::string& input : inputs) {
+    const TempFile test(input);
+    const Ended fromFile = run(kTestlint, "", {test.path()});
+    const std::string want = withName(fromFile.output, test.path(), "-");
+
+    const Ended fromStandardInput = run(kTestlint, input, {"-"});
+    EXPECT_EQ(fromStandardInput.output, want) << input;
+    EXPECT_EQ(fromStandardInput.status, fromFile.status) << input;
+
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    Child child({kTestlint, {"-"}, pipe[0]});
+    ::close(pipe[0]);
+    const bool written = ::write(pipe[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    ::close(pipe[1]);
+    ASSERT_TRUE(written);
+    const Ended fromPipe = child.wait();
+    EXPECT_EQ(fromPipe.output, want) << input;
+    EXPECT_EQ(fromPipe.status, fromFile.status) << input;
+  }
+
+  const TempFile name("");
+  const std::string fifo = name.path() + "-fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const Ended piped = run(kTestlint, "", {fifo});
+  const Ended silent = run(kTestlint, "", {fifo});
   ::unlink(fifo.c_str());
-  EXPECT_EQ(piped.status, 2);
+  EXPECT_EQ(silent.output, fifo + ": no warnings; the solver answers 0 0\n");
+  EXPECT_EQ(silent.status, 0);
 }
 
 // Every program that takes options answers --help and --version.

@@ -1,16 +1,22 @@
-// The linter on arbitrary bytes. It must not crash or hang, and the pairs
-// its scan finds (the scan that places every warning), tallied again, must
-// give the answer the solver's own code gives on the same bytes, so that
-// each warning describes what the solver really reads. The scan must not
-// depend on how the bytes arrive either.
+// The linter on arbitrary bytes. It must not crash or hang; the solver's
+// run that it listens to must be the solver's run without a listener, and
+// the pairs it kept must give that run's answer; every finding must stand
+// where the reader said the thing it names is, on the line a person counts
+// there; and the findings must not depend on how the bytes arrive.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/escaped.h"
+#include "solver/fake_platform.h"
+#include "solver/run_to_end.h"
 #include "testlint/scan.h"
 #include "testlint/solver_run.h"
 #include "testlint/tally.h"
@@ -33,32 +39,134 @@ std::string described(const testlint::ScanResult& r) {
   return text + "\n" + testlint::answerOf(r.pairs, r.zeroPairs);
 }
 
+// Where the reader said things are, told to a listener of its own. Events
+// come in the order of the input, so each list is sorted.
+class Places final : public solver::SolveListener {
+ public:
+  struct Span {
+    std::uint64_t offset;
+    std::uint64_t size;
+  };
+
+  void separators(std::uint64_t offset, std::string_view bytes) override { span(offset, bytes, separatorSpans); }
+  void token(std::uint64_t offset, std::string_view bytes, std::optional<std::int32_t>, bool) override {
+    tokens.push_back(offset);
+    consumed = offset + bytes.size();
+  }
+  void lineSkip(std::uint64_t offset, std::string_view bytes, solver::LineEnd) override {
+    span(offset, bytes, skipSpans);
+  }
+  void endOfText(std::uint64_t offset) override { endsOfText.push_back(offset); }
+  void rest(std::uint64_t offset, std::string_view) override { restAt = offset; }
+  void pairCount(std::int16_t) override {}
+  void pair(std::int32_t, std::int16_t, std::int16_t) override {}
+  void zeroPairs(std::int32_t, std::int32_t) override {}
+
+  static bool has(const std::vector<std::uint64_t>& offsets, std::uint64_t at) {
+    return std::binary_search(offsets.begin(), offsets.end(), at);
+  }
+  static bool within(const std::vector<Span>& spans, std::uint64_t at) {
+    auto after = std::upper_bound(spans.begin(), spans.end(), at, [](std::uint64_t o, const Span& s) { return o < s.offset; });
+    return after != spans.begin() && at < std::prev(after)->offset + std::prev(after)->size;
+  }
+
+  std::vector<std::uint64_t> tokens;  // where each token starts
+  std::vector<Span> separatorSpans;   // the bytes passed as separators
+  std::vector<Span> skipSpans;        // the bytes line skips consumed
+  std::vector<std::uint64_t> endsOfText;
+  std::optional<std::uint64_t> restAt;  // where the bytes never consumed start
+  std::uint64_t consumed = 0;           // where the reader stands
+
+ private:
+  void span(std::uint64_t offset, std::string_view bytes, std::vector<Span>& into) {
+    if (!bytes.empty()) into.push_back({offset, bytes.size()});
+    consumed = offset + bytes.size();
+  }
+};
+
+// The line of the byte at each offset (and one past the last), as a person
+// counts lines: an LF, a CR LF or a CR ends one.
+std::vector<std::uint64_t> linesOf(std::string_view input) {
+  std::vector<std::uint64_t> lines(input.size() + 1, 1);
+  for (std::size_t k = 0; k < input.size(); ++k) {
+    const bool ends = input[k] == '\n' || (input[k] == '\r' && (k + 1 >= input.size() || input[k + 1] != '\n'));
+    lines[k + 1] = lines[k] + ends;
+  }
+  return lines;
+}
+
+bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+// Whether a finding of this kind may stand at this place.
+bool placedAsTold(const testlint::Finding& f, std::string_view input, const Places& p) {
+  using testlint::Kind;
+  const std::uint64_t at = f.offset;
+  const bool inInput = at < input.size();
+  const char c = inInput ? input[at] : '\0';
+  switch (f.kind) {
+    case Kind::kControlSeparator: return Places::within(p.separatorSpans, at) && static_cast<unsigned char>(c) < 0x20;
+    case Kind::kSplitToken:
+    case Kind::kMalformedNumber:
+    case Kind::kLow16:
+    case Kind::kPairOverTwoLines: return Places::has(p.tokens, at);
+    case Kind::kSkippedTokens: return Places::within(p.skipSpans, at) && !isSeparator(c);
+    case Kind::kLineFeedEndsNoLine: return Places::within(p.skipSpans, at) && c == '\n';
+    case Kind::kCarriageReturnAlone: return Places::within(p.skipSpans, at) && c == '\r';
+    case Kind::kMissingPairs:
+    case Kind::kBeyondTableSize: return Places::has(p.tokens, at) || at == p.consumed;
+    case Kind::kEndOfText: return (Places::has(p.endsOfText, at) || p.restAt == at) && c == 0x1A;
+    case Kind::kLinesNeverRead: return p.restAt && at >= *p.restAt && inInput && !isSeparator(c);
+    case Kind::kCount: break;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  testlint::StringSource forSolver(input);
-  const solver::RunResult run = testlint::runSolver(forSolver);
-  testlint::StringSource forScan(input);
-  const testlint::ScanResult result = testlint::scan(forScan);
+  testlint::StringSource source(input);
+  const testlint::ScanResult result = testlint::scan(source);
 
-  if (result.stopsWith106 != (run.status == 106)) {
-    broken("the scan and the solver disagree on a malformed number", input,
-           result.stopsWith106 ? "106" : "no 106", std::to_string(run.status));
+  // The run the linter listened to is the solver's run without a listener,
+  // which takes the reader's fast paths.
+  testlint::StringSource plainInput(input);
+  const solver::RunResult plain = testlint::runSolver(plainInput);
+  if (result.run != plain) {
+    broken("a listener changes the solver's run", input, result.run.output + " " + std::to_string(result.run.status),
+           plain.output + " " + std::to_string(plain.status));
   }
-  if (!result.stopsWith106 && testlint::answerOf(result.pairs, result.zeroPairs) != run.output) {
-    broken("the scan's pairs give another answer than the solver", input, testlint::answerOf(result.pairs, result.zeroPairs),
-           run.output);
+  if (result.stopsWith106 != (plain.status == 106)) {
+    broken("the scan and the solver disagree on a malformed number", input, result.stopsWith106 ? "106" : "no 106",
+           std::to_string(plain.status));
+  }
+  if (!result.stopsWith106 && testlint::answerOf(result.pairs, result.zeroPairs) != plain.output) {
+    broken("the scan's pairs give another answer than the solver", input,
+           testlint::answerOf(result.pairs, result.zeroPairs), plain.output);
   }
   if (result.findings.size() > testlint::ScanResult::kMaxShown * static_cast<std::size_t>(testlint::Kind::kCount)) {
     broken("more findings shown than the cap", input, std::to_string(result.findings.size()), "");
   }
 
+  // Every finding where the reader said its thing is, on its line.
+  solver::FakePlatform platform;
+  platform.recordWrites = false;
+  platform.input = std::string(input);
+  Places places;
+  solver::runToEnd(platform, &places);
+  const std::vector<std::uint64_t> lines = linesOf(input);
+  for (const testlint::Finding& f : result.findings) {
+    const std::string where = std::to_string(static_cast<int>(f.kind)) + "@" + std::to_string(f.line) + ":" +
+                              std::to_string(f.offset);
+    if (!placedAsTold(f, input, places)) broken("a finding stands where the reader told of no such thing", input, where, "");
+    const std::uint64_t line = lines[std::min<std::uint64_t>(f.offset, input.size())];
+    if (f.line != line) broken("a finding's line is not the line a person counts", input, where, std::to_string(line));
+  }
+
   // One byte a read, and reads of a size taken from the input: every split
-  // of a token, a line end or a 0x1A falls on some read boundary.
-  // The results are compared whole; the text of each is made only to show
-  // a difference.
+  // of a token, a line end or a 0x1A falls on some read boundary. The
+  // results are compared whole; their text is made only to show a difference.
   for (const std::size_t chunk : {std::size_t{1}, std::size_t{1} + (size == 0 ? 0 : data[0] % 64)}) {
     testlint::StringSource pieces(input, chunk);
     const testlint::ScanResult got = testlint::scan(pieces);

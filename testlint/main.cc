@@ -1,14 +1,18 @@
-// testlint [--quiet] FILE...: shows, for each test input, the answer the
-// solver will give and every place where the solver's reading rules make it
-// read something other than what a person sees in the file.
+// testlint [--quiet] FILE...: shows, for each test input (a file, a pipe, or
+// "-" for standard input), the answer the solver will give and every place
+// where the solver's reading rules make it read something other than what a
+// person sees in the file.
 //
 // Exit status: 0 when no file has a warning, 1 when some file has one, 2
 // when a file cannot be read or the command line is wrong.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +20,6 @@
 
 #include "testlint/byte_source.h"
 #include "testlint/scan.h"
-#include "testlint/solver_run.h"
 
 namespace {
 
@@ -26,8 +29,9 @@ constexpr int kTrouble = 2;
 
 const char kUsage[] =
     "usage: testlint [--quiet] FILE...\n"
-    "Shows the answer the solver gives for each test input, and every place where it reads\n"
-    "something other than what a person sees. --quiet: only the summary line of each file.\n"
+    "Shows the answer the solver gives for each test input (a file, a pipe, or - for standard\n"
+    "input), and every place where it reads something other than what a person sees.\n"
+    "--quiet: only the summary line of each file.\n"
     "--help, -h: this text. --version: the version.\n"
     "Exit status: 0 no warning, 1 some warning, 2 a file that cannot be read or a wrong command line.\n";
 
@@ -47,22 +51,39 @@ int cannotRead(const std::string& name, const std::string& why) {
   return kTrouble;
 }
 
+// Opens a test for one reading: a regular file or a pipe, or standard input
+// for "-". Opening never waits, not even for a named pipe with no writer
+// yet, and what was opened is judged by the open file, not by its name.
+File openTest(const std::string& name, std::string& why) {
+  const int fd = name == "-" ? ::dup(0) : ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    why = "not a regular file or a pipe";
+  } else if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    why = std::strerror(errno);
+  } else if (std::FILE* file = ::fdopen(fd, "rb")) {
+    return File(file);
+  } else {
+    why = std::strerror(errno);
+  }
+  ::close(fd);
+  return nullptr;
+}
+
 int lint(const std::string& name, bool quiet) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(name, error)) {
-    return cannotRead(name, error ? error.message() : "not a regular file");
-  }
-  // Two passes: the solver's own run, then the scan that places the warnings.
-  const File forSolver(std::fopen(name.c_str(), "rb"));
-  const File forScan(std::fopen(name.c_str(), "rb"));
-  if (!forSolver || !forScan) return cannotRead(name, std::strerror(errno));
-  testlint::FileSource solverInput(forSolver.get());
-  const solver::RunResult run = testlint::runSolver(solverInput);
-  testlint::FileSource scanInput(forScan.get());
-  const testlint::ScanResult result = testlint::scan(scanInput);
-  if (solverInput.error() != 0 || result.readError != 0) {
-    return cannotRead(name, std::strerror(solverInput.error() != 0 ? solverInput.error() : result.readError));
-  }
+  // One reading: the solver's own, which the scan listens to.
+  std::string why;
+  const File file = openTest(name, why);
+  if (!file) return cannotRead(name, why);
+  testlint::FileSource input(file.get());
+  const testlint::ScanResult result = testlint::scan(input);
+  if (result.readError != 0) return cannotRead(name, std::strerror(result.readError));
+  const solver::RunResult& run = result.run;
 
   if (!quiet) {
     for (const testlint::Finding& f : result.findings) {
