@@ -23,10 +23,12 @@ bool isNoSpace(int error) { return error == ENOSPC || error == EDQUOT || error =
 
 // Handles 0 and 1, fstat, SIGINT, SIGPIPE and SIGXFSZ.
 //
-// SIGINT is blocked except while the solver waits for input, so that an
-// interrupt can only arrive there: one that comes between the caller's
-// check and the wait is held until the wait begins, which then returns at
-// once instead of blocking.
+// When standard input can keep a read waiting (a pipe, a terminal), SIGINT
+// is blocked except while the solver waits for input, so that an interrupt
+// can only arrive there: one that comes between the caller's check and the
+// wait is held until the wait begins, which then returns at once instead of
+// blocking. A regular file never keeps a read waiting, so there SIGINT is
+// never blocked and no wait comes before a read.
 class PosixPlatform final : public Platform {
  public:
   PosixPlatform();
@@ -41,6 +43,8 @@ class PosixPlatform final : public Platform {
  private:
   void exitProcess(int status) override;
 
+  // Whether a read may wait (standard input is not a regular file).
+  bool mayWait_ = true;
   // The signal mask while waiting for input: SIGINT let through.
   sigset_t waiting_;
 };
@@ -51,6 +55,8 @@ PosixPlatform::PosixPlatform() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
+  struct stat input {};
+  mayWait_ = ::fstat(kStdin, &input) != 0 || !S_ISREG(input.st_mode);
   sigprocmask(SIG_SETMASK, nullptr, &waiting_);
   sigdelset(&waiting_, SIGINT);
   struct sigaction previous {};
@@ -61,10 +67,12 @@ PosixPlatform::PosixPlatform() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a blocked wait must return
     sigaction(SIGINT, &action, nullptr);
-    sigset_t interrupt;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+    if (mayWait_) {
+      sigset_t interrupt;
+      sigemptyset(&interrupt);
+      sigaddset(&interrupt, SIGINT);
+      sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+    }
   }
 }
 
@@ -73,16 +81,19 @@ Transfer PosixPlatform::read(std::span<char> into) {
     // Waits until input is ready, with SIGINT let through for the wait
     // alone. An error of the wait itself (a closed handle) is left for the
     // read to report.
-    fd_set ready;
-    FD_ZERO(&ready);
-    FD_SET(kStdin, &ready);
-    if (::pselect(kStdin + 1, &ready, nullptr, nullptr, nullptr, &waiting_) < 0 && errno == EINTR) {
-      if (interrupted) return {};
-      continue;
+    if (mayWait_) {
+      fd_set ready;
+      FD_ZERO(&ready);
+      FD_SET(kStdin, &ready);
+      if (::pselect(kStdin + 1, &ready, nullptr, nullptr, nullptr, &waiting_) < 0 && errno == EINTR) {
+        if (interrupted) return {};
+        continue;
+      }
     }
     const ssize_t n = ::read(kStdin, into.data(), into.size());
     if (n >= 0) return {static_cast<std::size_t>(n), 0, false};
     if (errno != EINTR) return {0, errno, false};
+    if (interrupted) return {};
   }
 }
 
@@ -106,11 +117,9 @@ bool PosixPlatform::outputIsCharacterDevice() {
   return ::fstat(kStdout, &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-// An interrupt that came while SIGINT was blocked is still pending.
-bool PosixPlatform::interruptPending() {
-  sigset_t pending;
-  return interrupted != 0 || (sigpending(&pending) == 0 && sigismember(&pending, SIGINT) == 1);
-}
+// An interrupt that comes while SIGINT is blocked waits for the next wait
+// for input, which takes it at once.
+bool PosixPlatform::interruptPending() { return interrupted != 0; }
 
 void PosixPlatform::exitProcess(int status) { std::exit(status); }
 
