@@ -1,5 +1,6 @@
 #include "solver/text_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -33,6 +34,15 @@ std::optional<std::int32_t> convertToken(const char* at, const char* end) {
     return static_cast<std::int32_t>(bits);
   }
 
+  if (end - at <= 9) {  // no nine digits are out of range
+    std::uint32_t magnitude = 0;
+    for (; at != end; ++at) {
+      const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+      if (digit > 9) return std::nullopt;
+      magnitude = magnitude * 10 + digit;
+    }
+    return static_cast<std::int32_t>(negative ? 0 - magnitude : magnitude);
+  }
   const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
   std::uint64_t magnitude = 0;
   for (; at != end; ++at) {
@@ -65,6 +75,14 @@ bool TextReader::refill() {
   return false;
 }
 
+void TextReader::tellSeparators(std::size_t from, std::size_t to) {
+  listener_->separators(offsetOf(from), {buffer_ + from, to - from});
+}
+
+void TextReader::tellToken(std::size_t from, std::int32_t value) {
+  listener_->token(offsetOf(from), {buffer_ + from, pos_ - from}, value, false);
+}
+
 void TextReader::tellRest() {
   if (listener_) listener_->rest(offsetOf(pos_), {buffer_ + pos_, end_ - pos_});
 }
@@ -91,17 +109,31 @@ std::int32_t TextReader::readAnyNumber() {
     return 0;
   }
 
-  // The token may run across refills, so it is collected byte by byte.
   const std::uint64_t at = offsetOf(pos_);
-  char token[kMaxToken];
+  char copy[kMaxToken];
+  const char* token = buffer_ + pos_;
   std::size_t length = 0;
-  while (length < kMaxToken && fill() && !isSeparator(buffer_[pos_])) token[length++] = buffer_[pos_++];
+  const std::size_t inBuffer = std::min(end_ - pos_, kMaxToken);
+  while (length < inBuffer && !isSeparator(token[length])) ++length;
+  pos_ += length;
+  if (length == inBuffer && length < kMaxToken) {
+    // The token may run on past the buffer: it is collected across refills,
+    // byte by byte. A failed refill can cut it short: what was collected is
+    // still converted, and a malformed rest replaces the read error with 106.
+    std::memcpy(copy, token, length);
+    token = copy;
+    while (length < kMaxToken && fill() && !isSeparator(buffer_[pos_])) copy[length++] = buffer_[pos_++];
+  }
 
-  // A failed refill can cut the token short: what was collected is still
-  // converted, and a malformed rest replaces the read error with 106.
   const std::optional<std::int32_t> value = convertToken(token, token + length);
   if (!value) ioResult_.failWithInvalidNumberOverRead();
   if (listener_) {
+    // Whether a 33rd byte follows may take a refill, which would overwrite
+    // a token still in the buffer.
+    if (length == kMaxToken && token != copy && pos_ == end_) {
+      std::memcpy(copy, token, length);
+      token = copy;
+    }
     const bool split = length == kMaxToken && fill() && !isSeparator(buffer_[pos_]);
     listener_->token(at, {token, length}, value, split);
   }

@@ -63,9 +63,8 @@ class TextReader {
  public:
   // Both must outlive the reader, and so must a listener. A user interrupt
   // during a read is stored in ioResult, as a failure is, and ends the
-  // reading for good. With a listener the reader takes its general path,
-  // which tells the listener of each step; without one it keeps its fast
-  // paths.
+  // reading for good. The listener, if any, is told of each step, on the
+  // fast paths too.
   TextReader(Platform& platform, IoResult& ioResult, ReadListener* listener = nullptr);
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
@@ -98,8 +97,11 @@ class TextReader {
   void skipLine() {
     // The common case inline: the line ends right here, and its CR LF is in
     // the buffer.
-    if (!listener_ && !ioResult_.failed() && end_ - pos_ >= 2 && buffer_[pos_] == '\r') {
-      pos_ += buffer_[pos_ + 1] == '\n' ? 2 : 1;
+    if (!ioResult_.failed() && end_ - pos_ >= 2 && buffer_[pos_] == '\r') {
+      const std::size_t from = pos_;
+      const bool lineFeed = buffer_[pos_ + 1] == '\n';
+      pos_ += lineFeed ? 2 : 1;
+      tellSkip(from, lineFeed ? LineEnd::kCrLf : LineEnd::kCr);
       return;
     }
     skipAnyLine();
@@ -117,9 +119,10 @@ class TextReader {
   // in the buffer. Consumes that and returns true; otherwise consumes at most
   // the separators and returns false.
   bool readPlainDecimal(std::int32_t& value) {
-    if (listener_ || ioResult_.failed()) return false;
+    if (ioResult_.failed()) return false;
     std::size_t pos = pos_;
     while (pos < end_ && isSeparator(buffer_[pos]) && buffer_[pos] != kEndOfText) ++pos;
+    if (listener_ && pos > pos_) tellSeparators(pos_, pos);
     pos_ = pos;
     if (end_ - pos <= kMaxToken) return false;  // the token may run past the buffer
 
@@ -131,6 +134,7 @@ class TextReader {
     if (digits == 0 || !isSeparator(p[digits])) return false;
     value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
     pos_ = static_cast<std::size_t>(p + digits - buffer_);
+    if (listener_) tellToken(pos, value);
     return true;
   }
 
@@ -187,6 +191,12 @@ class TextReader {
 
   // The offset in the input of buffer_[pos].
   std::uint64_t offsetOf(std::size_t pos) const { return base_ + pos; }
+
+  // Tell the listener of separators from `from` to `to`, and of a plain
+  // decimal token from `from` to pos_; out of line, so that the fast path
+  // without a listener stays small.
+  void tellSeparators(std::size_t from, std::size_t to);
+  void tellToken(std::size_t from, std::int32_t value);
 
   // Tells the listener of the line skip's bytes from `from` to pos_.
   void tellSkip(std::size_t from, LineEnd end) {

@@ -73,6 +73,15 @@ class Lines {
     done_ = k;
     return next(bytes[k]);
   }
+  // Passes `size` bytes that hold no CR or LF (a token), and gives the
+  // place of the first.
+  Place passWord(std::size_t size) {
+    const Place first = {line_ + pendingCr_, offset_};
+    line_ = first.line;
+    pendingCr_ = false;
+    offset_ += size;
+    return first;
+  }
   // Passes the rest of bytes, the next bytes after those passed by at().
   void finish(std::string_view bytes) {
     pass(bytes.substr(done_));
@@ -83,13 +92,22 @@ class Lines {
   void pass(std::string_view bytes) {
     if (bytes.empty()) return;
     if (pendingCr_ && bytes.front() != '\n') ++line_;
-    for (std::size_t k = 0; (k = bytes.find('\n', k)) != std::string_view::npos; ++k) ++line_;
-    for (std::size_t k = 0; (k = bytes.find('\r', k)) != std::string_view::npos; ++k) {
-      if (k + 1 < bytes.size() && bytes[k + 1] != '\n') ++line_;
+    if (bytes.size() < kShortPass) {
+      // Most passes are a blank or a line end: a plain loop beats a search.
+      for (std::size_t k = 0; k < bytes.size(); ++k) {
+        line_ += bytes[k] == '\n' || (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] != '\n');
+      }
+    } else {
+      for (std::size_t k = 0; (k = bytes.find('\n', k)) != std::string_view::npos; ++k) ++line_;
+      for (std::size_t k = 0; (k = bytes.find('\r', k)) != std::string_view::npos; ++k) {
+        if (k + 1 < bytes.size() && bytes[k + 1] != '\n') ++line_;
+      }
     }
     pendingCr_ = bytes.back() == '\r';
     offset_ += bytes.size();
   }
+
+  static constexpr std::size_t kShortPass = 16;
 
   std::uint64_t line_ = 1;
   std::uint64_t offset_ = 0;
@@ -103,6 +121,10 @@ class Linter final : public solver::SolveListener {
  public:
   // Reading events, in the order the reader meets the bytes.
   void separators(std::uint64_t, std::string_view bytes) override {
+    if (bytes.size() == 1 && bytes[0] == ' ') {  // the usual one
+      lines_.passWord(1);
+      return;
+    }
     for (std::size_t k = 0; k < bytes.size(); ++k) {
       if (!isHiddenControl(bytes[k])) continue;
       const Place at = lines_.at(bytes, k);
@@ -117,8 +139,7 @@ class Linter final : public solver::SolveListener {
   }
 
   void token(std::uint64_t, std::string_view bytes, std::optional<std::int32_t> value, bool split) override {
-    const Place at = lines_.at(bytes, 0);
-    lines_.finish(bytes);
+    const Place at = lines_.passWord(bytes.size());
     if (split) {
       add(Kind::kSplitToken, at, [] {
         return std::string(
@@ -135,7 +156,13 @@ class Linter final : public solver::SolveListener {
       });
       return;
     }
-    if (tokens_ < 2) line_[tokens_] = {at, *value, std::string(bytes)};
+    if (tokens_ < 2) {
+      Token& t = line_[tokens_];
+      t.at = at;
+      t.value = *value;
+      t.size = std::min(bytes.size(), sizeof t.bytes);
+      std::memcpy(t.bytes, bytes.data(), t.size);
+    }
     ++tokens_;
   }
 
@@ -155,6 +182,11 @@ class Linter final : public solver::SolveListener {
                                  ? bytes.size() - 1
                                  : bytes.size();
     const std::string_view line = bytes.substr(0, crAt);
+    if (line.empty() && end == LineEnd::kCrLf) {  // the line ends right here, the usual case
+      lines_.finish(bytes);
+      skip_.end = end;
+      return;
+    }
     // The skipped line runs to its first LF; an LF alone makes the skip go
     // on, and the first word after one is on a line the skip swallows.
     std::size_t k = 0;
@@ -205,7 +237,7 @@ class Linter final : public solver::SolveListener {
     if (tokens_ > 0 && n != line_[0].value) {
       const Token& count = line_[0];
       add(Kind::kLow16, count.at, [&] {
-        return "the pair count " + shown(count.text) + " is kept as its low 16 bits, " + std::to_string(n) +
+        return "the pair count " + shown(count.text()) + " is kept as its low 16 bits, " + std::to_string(n) +
                (n <= 0 ? ": no pair is read" : ": " + std::to_string(n) + " pairs are read");
       });
     }
@@ -227,7 +259,7 @@ class Linter final : public solver::SolveListener {
     for (const Token* t : {&first, second}) {
       if (t && low16(t->value) != t->value) {
         add(Kind::kLow16, t->at,
-            [&] { return shown(t->text) + " is kept as its low 16 bits, " + std::to_string(low16(t->value)); });
+            [&] { return shown(t->text()) + " is kept as its low 16 bits, " + std::to_string(low16(t->value)); });
       }
     }
     if (second && second->at.line > first.at.line) {
@@ -266,7 +298,9 @@ class Linter final : public solver::SolveListener {
   struct Token {
     Place at{};
     std::int32_t value = 0;
-    std::string text;
+    std::string_view text() const { return {bytes, size}; }
+    char bytes[32];
+    std::size_t size = 0;
   };
 
   // What the line skip of the current line passed.
@@ -278,6 +312,8 @@ class Linter final : public solver::SolveListener {
     std::uint64_t lineFeeds = 0;
     std::optional<Place> crAlone;
     solver::LineEnd end = solver::LineEnd::kNotYet;
+    // Whether anything but its end is set: most skips pass a line end alone.
+    bool touched() const { return skipped || lineFeed || crAlone || lineFeeds != 0; }
   };
 
   // Counts a finding; its text, from `text()`, is made only for one that is
@@ -315,7 +351,8 @@ class Linter final : public solver::SolveListener {
         return text;
       });
     }
-    skip_ = Skip{};
+    if (skip_.touched()) skip_ = Skip{};
+    skip_.end = solver::LineEnd::kNotYet;
     tokens_ = 0;
   }
 
