@@ -49,9 +49,9 @@ class Places final : public solver::SolveListener {
   };
 
   void separators(std::uint64_t offset, std::string_view bytes) override { span(offset, bytes, separatorSpans); }
-  void token(std::uint64_t offset, std::string_view bytes, std::optional<std::int32_t>, bool) override {
-    tokens.push_back(offset);
-    consumed = offset + bytes.size();
+  void token(const solver::TokenRead& t) override {
+    tokens.push_back(t.offset);
+    consumed = t.offset + t.bytes.size();
   }
   void lineSkip(std::uint64_t offset, std::string_view bytes, solver::LineEnd) override {
     span(offset, bytes, skipSpans);

@@ -41,9 +41,7 @@ TEST(RootCheck, EveryCaseGivesItsAnswerWhateverTheReadSizes) {
 class Recorder final : public SolveListener {
  public:
   void separators(std::uint64_t offset, std::string_view part) override { take(offset, part); }
-  void token(std::uint64_t offset, std::string_view part, std::optional<std::int32_t>, bool) override {
-    take(offset, part);
-  }
+  void token(const TokenRead& t) override { take(t.offset, t.bytes); }
   void lineSkip(std::uint64_t offset, std::string_view part, LineEnd) override { take(offset, part); }
   void endOfText(std::uint64_t offset) override { EXPECT_EQ(offset, consumed.size()); }
   void rest(std::uint64_t offset, std::string_view rest) override {

@@ -80,7 +80,7 @@ void TextReader::tellSeparators(std::size_t from, std::size_t to) {
 }
 
 void TextReader::tellToken(std::size_t from, std::int32_t value) {
-  listener_->token(offsetOf(from), {buffer_ + from, pos_ - from}, value, false);
+  listener_->token({offsetOf(from), {buffer_ + from, pos_ - from}, value, true, false});
 }
 
 void TextReader::tellRest() {
@@ -135,7 +135,7 @@ std::int32_t TextReader::readAnyNumber() {
       token = copy;
     }
     const bool split = length == kMaxToken && fill() && !isSeparator(buffer_[pos_]);
-    listener_->token(at, {token, length}, value, split);
+    listener_->token({at, {token, length}, value.value_or(0), value.has_value(), split});
   }
   return value.value_or(0);
 }

@@ -35,6 +35,15 @@ enum class LineEnd {
   kEndOfInput,  // at the end of the input
 };
 
+// A token the reader took: where it starts, its bytes, and what they read as.
+struct TokenRead {
+  std::uint64_t offset;
+  std::string_view bytes;
+  std::int32_t value;  // 0 when it is no number
+  bool isNumber;       // false: it is malformed, and 106 is stored
+  bool split;          // cut after 32 bytes, with more to come
+};
+
 // Told of everything a TextReader does, in the order it does it, each event
 // with the byte offset in the input where it starts: a tool that explains
 // how the input is read listens to the reader that reads it. Every byte the
@@ -46,9 +55,8 @@ class ReadListener {
   // Separators passed over in front of a token, 0x1A or the end of the input
   // (in parts, when they run across reads).
   virtual void separators(std::uint64_t offset, std::string_view bytes) = 0;
-  // A token: its bytes, its value or nothing when it is malformed (106 is
-  // then stored), and whether it was cut after 32 bytes with more to come.
-  virtual void token(std::uint64_t offset, std::string_view bytes, std::optional<std::int32_t> value, bool split) = 0;
+  // A token (see TokenRead).
+  virtual void token(const TokenRead& token) = 0;
   // Bytes a line skip consumed, in parts, and how the skip ended: kNotYet
   // on every part but its last.
   virtual void lineSkip(std::uint64_t offset, std::string_view bytes, LineEnd end) = 0;

@@ -138,16 +138,17 @@ class Linter final : public solver::SolveListener {
     lines_.finish(bytes);
   }
 
-  void token(std::uint64_t, std::string_view bytes, std::optional<std::int32_t> value, bool split) override {
+  void token(const solver::TokenRead& t) override {
+    const std::string_view bytes = t.bytes;
     const Place at = lines_.passWord(bytes.size());
-    if (split) {
+    if (t.split) {
       add(Kind::kSplitToken, at, [] {
         return std::string(
             "this token is longer than 32 bytes: its first 32 bytes are read as one number, and what follows as the "
             "next");
       });
     }
-    if (!value) {
+    if (!t.isNumber) {
       result_.stopsWith106 = true;
       add(Kind::kMalformedNumber, at, [&] {
         return quoted(bytes) +
@@ -157,11 +158,12 @@ class Linter final : public solver::SolveListener {
       return;
     }
     if (tokens_ < 2) {
-      Token& t = line_[tokens_];
-      t.at = at;
-      t.value = *value;
-      t.size = std::min(bytes.size(), sizeof t.bytes);
-      std::memcpy(t.bytes, bytes.data(), t.size);
+      Token& kept = line_[tokens_];
+      kept.at = at;
+      kept.value = t.value;
+      // Only a number beyond 16 bits is shown in a finding.
+      kept.size = low16(t.value) != t.value ? std::min(bytes.size(), sizeof kept.bytes) : 0;
+      std::memcpy(kept.bytes, bytes.data(), kept.size);
     }
     ++tokens_;
   }
@@ -234,6 +236,7 @@ class Linter final : public solver::SolveListener {
   // Solving events, each after its line is read.
   void pairCount(std::int16_t n) override {
     n_ = n;
+    if (n > 0) result_.pairs.reserve(static_cast<std::size_t>(n));
     if (tokens_ > 0 && n != line_[0].value) {
       const Token& count = line_[0];
       add(Kind::kLow16, count.at, [&] {
