@@ -59,8 +59,8 @@ class Places final : public solver::SolveListener {
   void endOfText(std::uint64_t offset) override { endsOfText.push_back(offset); }
   void rest(std::uint64_t offset, std::string_view) override { restAt = offset; }
   void pairCount(std::int16_t) override {}
-  void pair(std::int32_t, std::int16_t, std::int16_t) override {}
-  void zeroPairs(std::int32_t, std::int32_t) override {}
+  void pair(std::int32_t, std::int16_t, std::int16_t, std::int32_t) override {}
+  void zeroPairs(std::int32_t, std::int32_t, std::int32_t) override {}
 
   static bool has(const std::vector<std::uint64_t>& offsets, std::uint64_t at) {
     return std::binary_search(offsets.begin(), offsets.end(), at);

@@ -70,15 +70,14 @@ void solve(Platform& platform, SolveListener* listener) {
     // Past the end of the text every pair left reads as (0, 0), with no
     // read and nothing to check: they are tallied at once.
     if (input.atEndOfText()) {
-      if (listener) listener->zeroPairs(pair, n - pair + 1);
       tallyZeroPairs(table, n - pair + 1);
+      if (listener) listener->zeroPairs(pair, n - pair + 1, table.count);
       break;
     }
     const std::int16_t x = low16(input.readNumber());
     const std::int16_t y = low16(input.readNumber());
     input.skipLine();
     checkIo(output, kAfterPair);
-    if (listener) listener->pair(pair, x, y);
 
     if (findRow(table, x) > table.count) appendRow(table, x, 0);
     const std::int32_t row = findRow(table, y);
@@ -87,6 +86,7 @@ void solve(Platform& platform, SolveListener* listener) {
     } else {
       ++table.rows[row].inCount;
     }
+    if (listener) listener->pair(pair, x, y, table.count);
   }
 
   input.tellRest();

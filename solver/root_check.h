@@ -39,11 +39,13 @@ class SolveListener : public ReadListener {
  public:
   // Line 1 is read and checked: `n` pairs are announced.
   virtual void pairCount(std::int16_t n) = 0;
-  // Pair `index` (from 1) is read and checked, as it is tallied.
-  virtual void pair(std::int32_t index, std::int16_t x, std::int16_t y) = 0;
+  // Pair `index` (from 1) is read, checked and tallied; `values` distinct
+  // values are in the table now.
+  virtual void pair(std::int32_t index, std::int16_t x, std::int16_t y, std::int32_t values) = 0;
   // Pairs `from` to `from + count - 1` are past the end of the text: each
-  // reads as (0, 0), and none is read.
-  virtual void zeroPairs(std::int32_t from, std::int32_t count) = 0;
+  // reads as (0, 0), and none is read. They are tallied, and `values`
+  // distinct values are in the table now.
+  virtual void zeroPairs(std::int32_t from, std::int32_t count, std::int32_t values) = 0;
 };
 
 // The whole run, from reading standard input to exiting: the status is 0

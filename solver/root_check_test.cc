@@ -49,11 +49,11 @@ class Recorder final : public SolveListener {
     unread = rest;
   }
   void pairCount(std::int16_t) override {}
-  void pair(std::int32_t index, std::int16_t x, std::int16_t y) override {
+  void pair(std::int32_t index, std::int16_t x, std::int16_t y, std::int32_t) override {
     EXPECT_EQ(index, static_cast<std::int32_t>(pairs.size()) + 1);
     pairs.push_back(std::to_string(x) + " " + std::to_string(y));
   }
-  void zeroPairs(std::int32_t, std::int32_t count) override { pairs.insert(pairs.end(), count, "0 0"); }
+  void zeroPairs(std::int32_t, std::int32_t count, std::int32_t) override { pairs.insert(pairs.end(), count, "0 0"); }
 
   std::string consumed;  // every event's bytes, in order
   std::string unread;  // what rest() was told

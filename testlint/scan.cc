@@ -1,7 +1,6 @@
 #include "testlint/scan.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -82,6 +81,12 @@ class Lines {
     offset_ += size;
     return first;
   }
+  // Passes a CR LF.
+  void passCrLf() {
+    line_ += 1 + pendingCr_;
+    pendingCr_ = false;
+    offset_ += 2;
+  }
   // Passes the rest of bytes, the next bytes after those passed by at().
   void finish(std::string_view bytes) {
     pass(bytes.substr(done_));
@@ -138,9 +143,25 @@ class Linter final : public solver::SolveListener {
     lines_.finish(bytes);
   }
 
+  // The usual token, a number within 16 bits, costs a few stores; the rest
+  // is out of line.
   void token(const solver::TokenRead& t) override {
+    const Place at = lines_.passWord(t.bytes.size());
+    if ((t.split || !t.isNumber) && !oddToken(t, at)) return;
+    if (tokens_ < 2) {
+      Token& kept = line_[tokens_];
+      kept.at = at;
+      kept.value = t.value;
+      kept.size = 0;
+      // Only a number beyond 16 bits is shown in a finding.
+      if (low16(t.value) != t.value) keepText(kept, t.bytes);
+    }
+    ++tokens_;
+  }
+
+  // A split or malformed token's findings; false when it is no number.
+  [[gnu::noinline]] bool oddToken(const solver::TokenRead& t, Place at) {
     const std::string_view bytes = t.bytes;
-    const Place at = lines_.passWord(bytes.size());
     if (t.split) {
       add(Kind::kSplitToken, at, [] {
         return std::string(
@@ -155,21 +176,19 @@ class Linter final : public solver::SolveListener {
                " is not a number within 32 bits: the solver stops with run-time error 106, and its solution "
                "file will hold a report that no output can match";
       });
-      return;
+      return false;
     }
-    if (tokens_ < 2) {
-      Token& kept = line_[tokens_];
-      kept.at = at;
-      kept.value = t.value;
-      // Only a number beyond 16 bits is shown in a finding.
-      kept.size = low16(t.value) != t.value ? std::min(bytes.size(), sizeof kept.bytes) : 0;
-      std::memcpy(kept.bytes, bytes.data(), kept.size);
-    }
-    ++tokens_;
+    return true;
   }
+
 
   void lineSkip(std::uint64_t, std::string_view bytes, solver::LineEnd end) override {
     using solver::LineEnd;
+    if (end == LineEnd::kCrLf && bytes.size() == 2 && !crAtPartEnd_) {  // the line ends right here, the usual case
+      lines_.passCrLf();
+      skip_.end = end;
+      return;
+    }
     if (crAtPartEnd_) {
       // The LF after a CR that ended the last part, or nothing.
       if (end == LineEnd::kCr) skip_.crAlone = *crAtPartEnd_;
@@ -184,11 +203,6 @@ class Linter final : public solver::SolveListener {
                                  ? bytes.size() - 1
                                  : bytes.size();
     const std::string_view line = bytes.substr(0, crAt);
-    if (line.empty() && end == LineEnd::kCrLf) {  // the line ends right here, the usual case
-      lines_.finish(bytes);
-      skip_.end = end;
-      return;
-    }
     // The skipped line runs to its first LF; an LF alone makes the skip go
     // on, and the first word after one is on a line the skip swallows.
     std::size_t k = 0;
@@ -247,11 +261,24 @@ class Linter final : public solver::SolveListener {
     endLine([] { return std::string("the pair count"); }, n > 0);
   }
 
-  void pair(std::int32_t index, std::int16_t x, std::int16_t y) override {
-    if (tokens_ == 0) {
-      missingFrom(index, 1);
+  // The usual pair, two numbers within 16 bits on one line, is tallied and
+  // kept; the rest is out of line.
+  void pair(std::int32_t index, std::int16_t x, std::int16_t y, std::int32_t values) override {
+    const bool usual = tokens_ >= 2 && line_[0].size == 0 && line_[1].size == 0 && line_[1].at.line == line_[0].at.line;
+    if (!usual && !oddPair(index, values)) {
       endLine([index] { return "pair " + std::to_string(index); }, false);
       return;
+    }
+    counted(values, line_[0].at);
+    result_.pairs.emplace_back(x, y);
+    endLine([index] { return "pair " + std::to_string(index); }, false);
+  }
+
+  // A pair's findings; false when it is missing (no number was read).
+  [[gnu::noinline]] bool oddPair(std::int32_t index, std::int32_t values) {
+    if (tokens_ == 0) {
+      missingFrom(index, 1, values);
+      return false;
     }
     const auto name = [index] { return "pair " + std::to_string(index); };
     const Token& first = line_[0];
@@ -271,12 +298,12 @@ class Linter final : public solver::SolveListener {
                ": the rest of this line is skipped, and the next pair is read from the line after it";
       });
     }
-    tally(x, y, first.at);
-    result_.pairs.emplace_back(x, y);
-    endLine(name, false);
+    return true;
   }
 
-  void zeroPairs(std::int32_t from, std::int32_t count) override { missingFrom(from, count); }
+  void zeroPairs(std::int32_t from, std::int32_t count, std::int32_t values) override {
+    missingFrom(from, count, values);
+  }
 
   // After the run: what the solver never read, from the source the reader
   // read from, and the findings that only the whole input places.
@@ -306,6 +333,11 @@ class Linter final : public solver::SolveListener {
     std::size_t size = 0;
   };
 
+  [[gnu::noinline]] static void keepText(Token& kept, std::string_view bytes) {
+    kept.size = std::min(bytes.size(), sizeof kept.bytes);
+    std::memcpy(kept.bytes, bytes.data(), kept.size);
+  }
+
   // What the line skip of the current line passed.
   struct Skip {
     std::optional<Place> skipped;  // the first word of the rest of the line
@@ -333,6 +365,13 @@ class Linter final : public solver::SolveListener {
   // names what the skip follows.
   template <typename After>
   void endLine(const After& after, bool pairsFollow) {
+    if (skip_.touched()) skipFindings(after, pairsFollow);
+    skip_.end = solver::LineEnd::kNotYet;
+    tokens_ = 0;
+  }
+
+  template <typename After>
+  [[gnu::noinline]] void skipFindings(const After& after, bool pairsFollow) {
     if (skip_.crAlone) {
       add(Kind::kCarriageReturnAlone, *skip_.crAlone,
           [] { return std::string("a CR alone ends this line, for the solver as for a person"); });
@@ -354,13 +393,11 @@ class Linter final : public solver::SolveListener {
         return text;
       });
     }
-    if (skip_.touched()) skip_ = Skip{};
-    skip_.end = solver::LineEnd::kNotYet;
-    tokens_ = 0;
+    skip_ = Skip{};
   }
 
   // Pairs past the end of the text, from `from`: each reads as (0, 0).
-  void missingFrom(std::int32_t from, std::int32_t count) {
+  void missingFrom(std::int32_t from, std::int32_t count, std::int32_t values) {
     if (result_.zeroPairs == 0) {
       const std::int32_t n = n_;
       add(Kind::kMissingPairs, lines_.atEnd(), [from, n] {
@@ -369,18 +406,15 @@ class Linter final : public solver::SolveListener {
                                 " are announced but missing: each reads") +
                " as (0, 0)";
       });
-      tally(0, 0, lines_.atEnd());
+      counted(values, lines_.atEnd());
     }
     result_.zeroPairs += static_cast<std::uint64_t>(count);
   }
 
-  void tally(std::int16_t x, std::int16_t y, Place at) {
-    for (const std::int16_t v : {x, y}) {
-      const auto index = static_cast<std::uint16_t>(v);
-      if (seen_[index]) continue;
-      seen_[index] = true;
-      if (++distinct_ == kTableSize + 1) pastTableSize_ = at;
-    }
+  // The table holds `values` distinct values after a pair at `at`.
+  void counted(std::int32_t values, Place at) {
+    if (values > static_cast<std::int32_t>(kTableSize) && !pastTableSize_) pastTableSize_ = at;
+    distinct_ = values;
   }
 
   // Bytes the solver never read, in order: the first word before a 0x1A
@@ -429,8 +463,7 @@ class Linter final : public solver::SolveListener {
   bool linesChecked_ = false;
   bool afterEndOfText_ = false;
   bool endOfTextChecked_ = false;
-  std::bitset<65536> seen_;
-  std::size_t distinct_ = 0;
+  std::int32_t distinct_ = 0;
   std::optional<Place> pastTableSize_;
 };
 
