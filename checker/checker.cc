@@ -40,7 +40,7 @@ void putNumber(std::FILE* report, Number n) {
 
 }  // namespace
 
-void check(std::span<const char* const> args, std::FILE* report) {
+void check(std::span<const char* const> args, std::FILE* report, std::size_t bufferSize) {
   if (args.size() != 3) {
     line(report, "Argument error ");
     return;
@@ -48,12 +48,12 @@ void check(std::span<const char* const> args, std::FILE* report) {
   const char* const outputPath = args[1];
   const char* const solutionPath = args[2];
 
-  IntegerStream output;
+  IntegerStream output(bufferSize);
   if (!output.open(outputPath)) {
     cannotOpen(report, "Cannot open output file ", outputPath);
     return;
   }
-  IntegerStream solution;
+  IntegerStream solution(bufferSize);
   if (!solution.open(solutionPath)) {
     cannotOpen(report, "Cannot open solution file ", solutionPath);
     return;

@@ -27,6 +27,8 @@ namespace {
 
 using Number = std::optional<std::int32_t>;
 
+constexpr std::size_t kCheckBufferSize = 64 * 1024;
+
 // Formatted integer extraction written out naively: white space, an
 // optional sign, one or more digits, within 32 bits. A failed read fails
 // every later one.
@@ -161,7 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* report = open_memstream(&text, &textSize);
   if (!report) std::abort();
   const char* const args[] = {"/nonexistent/input", files.output.path(), files.solution.path()};
-  checker::check(args, report);
+  // The checker's own open and read path, through buffers of a size that a
+  // sanitized allocator serves without a system call each (the large reads
+  // of a real run change no number read: the small-buffer reads below cover
+  // every buffer end).
+  checker::check(args, report, kCheckBufferSize);
   std::fclose(report);
   const std::string got(text, textSize);
   std::free(text);
