@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "fuzz/escaped.h"
-#include "solver/fake_platform.h"
 #include "solver/run_to_end.h"
 #include "testlint/scan.h"
 #include "testlint/solver_run.h"
@@ -127,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   testlint::StringSource source(input);
-  const testlint::ScanResult result = testlint::scan(source);
+  Places places;
+  const testlint::ScanResult result = testlint::scan(source, &places);
 
   // The run the linter listened to is the solver's run without a listener,
   // which takes the reader's fast paths.
@@ -150,11 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Every finding where the reader said its thing is, on its line.
-  solver::FakePlatform platform;
-  platform.recordWrites = false;
-  platform.input = std::string(input);
-  Places places;
-  solver::runToEnd(platform, &places);
   const std::vector<std::uint64_t> lines = linesOf(input);
   for (const testlint::Finding& f : result.findings) {
     const std::string where = std::to_string(static_cast<int>(f.kind)) + "@" + std::to_string(f.line) + ":" +

@@ -250,7 +250,6 @@ class Linter final : public solver::SolveListener {
   // Solving events, each after its line is read.
   void pairCount(std::int16_t n) override {
     n_ = n;
-    if (n > 0) result_.pairs.reserve(static_cast<std::size_t>(n));
     if (tokens_ > 0 && n != line_[0].value) {
       const Token& count = line_[0];
       add(Kind::kLow16, count.at, [&] {
@@ -309,7 +308,7 @@ class Linter final : public solver::SolveListener {
   // read from, and the findings that only the whole input places.
   ScanResult finish(ByteSource& source, solver::RunResult run) {
     if (stillToRead_) {
-      char buffer[64 * 1024];
+      char buffer[4096];  // what is left is read only to its first word, as a rule
       for (std::size_t n; !done() && (n = source.read(buffer, sizeof buffer)) > 0;) unread({buffer, n});
     }
     if (pastTableSize_) {
@@ -496,9 +495,56 @@ std::uint64_t ScanResult::warnings() const {
   return n;
 }
 
-ScanResult scan(ByteSource& input) {
+namespace {
+
+// Tells two listeners of every step, the linter first.
+class Both final : public solver::SolveListener {
+ public:
+  Both(solver::SolveListener& first, solver::SolveListener& second) : first_(first), second_(second) {}
+  void separators(std::uint64_t offset, std::string_view bytes) override {
+    first_.separators(offset, bytes);
+    second_.separators(offset, bytes);
+  }
+  void token(const solver::TokenRead& token) override {
+    first_.token(token);
+    second_.token(token);
+  }
+  void lineSkip(std::uint64_t offset, std::string_view bytes, solver::LineEnd end) override {
+    first_.lineSkip(offset, bytes, end);
+    second_.lineSkip(offset, bytes, end);
+  }
+  void endOfText(std::uint64_t offset) override {
+    first_.endOfText(offset);
+    second_.endOfText(offset);
+  }
+  void rest(std::uint64_t offset, std::string_view bytes) override {
+    first_.rest(offset, bytes);
+    second_.rest(offset, bytes);
+  }
+  void pairCount(std::int16_t n) override {
+    first_.pairCount(n);
+    second_.pairCount(n);
+  }
+  void pair(std::int32_t index, std::int16_t x, std::int16_t y, std::int32_t values) override {
+    first_.pair(index, x, y, values);
+    second_.pair(index, x, y, values);
+  }
+  void zeroPairs(std::int32_t from, std::int32_t count, std::int32_t values) override {
+    first_.zeroPairs(from, count, values);
+    second_.zeroPairs(from, count, values);
+  }
+
+ private:
+  solver::SolveListener& first_;
+  solver::SolveListener& second_;
+};
+
+}  // namespace
+
+ScanResult scan(ByteSource& input, solver::SolveListener* alsoTell) {
   Linter linter;
-  solver::RunResult run = runSolver(input, &linter);
+  Both both(linter, alsoTell ? *alsoTell : linter);
+  solver::RunResult run = runSolver(input, alsoTell ? static_cast<solver::SolveListener*>(&both) : &linter);
   return linter.finish(input, std::move(run));
 }
 

@@ -66,6 +66,8 @@ struct ScanResult {
 };
 
 // The findings and the solver's answer for the test that `input` delivers.
-ScanResult scan(ByteSource& input);
+// `alsoTell`, if given, hears every step of the reading as the linter does
+// (for tests that hold the findings to the places the reader told).
+ScanResult scan(ByteSource& input, solver::SolveListener* alsoTell = nullptr);
 
 }  // namespace testlint
