@@ -50,8 +50,8 @@ class SolveListener : public ReadListener {
 
 // The whole run, from reading standard input to exiting: the status is 0
 // after the answer line, or a run-time error code. A listener is told of
-// every step, and the reader then takes its general path; at the end of the
-// pairs, before the answer, it is told of the bytes read and not consumed.
+// every step, its reader's too; at the end of the pairs, before the answer,
+// it is told of the bytes read and not consumed.
 [[noreturn]] void solve(Platform& platform, SolveListener* listener = nullptr);
 
 }  // namespace solver

@@ -66,8 +66,8 @@ class Recorder final : public SolveListener {
   }
 };
 
-// With a listener the reader takes its general path: the run is the same,
-// and the events' bytes are the input the run consumed, with no gap.
+// A listener changes nothing in the run, and the events' bytes are the
+// input the run consumed, with no gap.
 TEST(RootCheck, AListenerIsToldOfEveryByteAndChangesNothing) {
   for (const SolverCase& c : solverCases()) {
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, SIZE_MAX}) {
