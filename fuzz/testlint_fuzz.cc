@@ -16,6 +16,7 @@
 
 #include "fuzz/escaped.h"
 #include "solver/run_to_end.h"
+#include "solver/text_reader.h"
 #include "testlint/scan.h"
 #include "testlint/solver_run.h"
 #include "testlint/tally.h"
@@ -94,7 +95,7 @@ std::vector<std::uint64_t> linesOf(std::string_view input) {
   return lines;
 }
 
-bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+using solver::isSeparator;
 
 // Whether a finding of this kind may stand at this place.
 bool placedAsTold(const testlint::Finding& f, std::string_view input, const Places& p) {

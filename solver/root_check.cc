@@ -15,8 +15,6 @@ constexpr ErrorLocation kAfterAnswer{0x0000, 0x0003};
 
 std::uint16_t indexOf(std::int16_t v) { return static_cast<std::uint16_t>(v); }
 
-// Numbers keep their low 16 bits as a two's-complement value: 65537 is 1.
-std::int16_t low16(std::int32_t v) { return static_cast<std::int16_t>(v); }
 
 // The table lives for the whole process, in zeroed static storage whose
 // pages are only touched as rows are used. A process that solves more than

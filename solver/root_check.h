@@ -11,6 +11,9 @@
 
 namespace solver {
 
+// Numbers keep their low 16 bits as a two's-complement value: 65537 is 1.
+inline std::int16_t low16(std::int32_t v) { return static_cast<std::int16_t>(v); }
+
 // Values are 16-bit, so at most 65536 distinct values can occur: the table
 // holds them all and every input gets its answer.
 inline constexpr std::int32_t MAX_NODES = 65536;

@@ -152,7 +152,7 @@ void TextReader::skipAnyLine() {
     const void* eot = lineLength != 0 ? std::memchr(bytes, kEndOfText, lineLength) : nullptr;
     if (eot) {
       pos_ += static_cast<std::size_t>(static_cast<const char*>(eot) - bytes);
-      tellSkip(from, LineEnd::kEndOfText);
+      tellSkip(from, LineEnd::kAtEndOfText);
       if (listener_) listener_->endOfText(offsetOf(pos_));
       return;
     }

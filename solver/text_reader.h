@@ -26,12 +26,20 @@ namespace solver {
 // when it is not such a number.
 std::optional<std::int32_t> convertToken(const char* at, const char* end);
 
+// The reading rules that a tool explaining them needs too.
+// The byte that ends the text as though the input ended there (Ctrl-Z).
+inline constexpr char kEndOfText = 0x1A;
+// The longest token: a 33rd byte begins the next one.
+inline constexpr std::size_t kMaxToken = 32;
+// Whether a byte separates tokens: every byte of value 0x20 or less.
+constexpr bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
 // How a line skip ended.
 enum class LineEnd {
   kNotYet,      // a part of the skip: the next part follows from the next read
   kCrLf,        // at a CR and the LF right after it
   kCr,          // at a CR with no LF after it
-  kEndOfText,   // in front of 0x1A
+  kAtEndOfText,  // in front of 0x1A
   kEndOfInput,  // at the end of the input
 };
 
@@ -117,10 +125,6 @@ class TextReader {
 
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
-  static constexpr std::size_t kMaxToken = 32;
-  static constexpr char kEndOfText = 0x1A;
-
-  static bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
   // The common case, inline and without a loop over the digits: separators,
   // then an optional sign, one to seven decimal digits and a separator, all

@@ -13,11 +13,12 @@
 namespace testlint {
 namespace {
 
+using solver::isSeparator;
+using solver::kEndOfText;
+using solver::low16;
+
 constexpr std::size_t kTableSize = 2000;  // the table size the task was written for
 constexpr std::size_t kShownBytes = 24;   // of a skipped part, in a message
-constexpr char kEndOfText = 0x1A;
-
-bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 // Control bytes that a person does not read as white space, but the solver
 // takes as blanks between numbers.
@@ -25,8 +26,6 @@ bool isHiddenControl(char c) {
   return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' &&
          c != kEndOfText;
 }
-
-std::int16_t low16(std::int32_t v) { return static_cast<std::int16_t>(v); }
 
 // The bytes as a message shows them: printable ASCII as it is, every other
 // byte as \xNN.
