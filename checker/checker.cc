@@ -1,15 +1,11 @@
 #include "checker/checker.h"
 
 #include <cinttypes>
-#include <cstdint>
-#include <optional>
 
-#include "checker/integer_stream.h"
+#include "checker/verdict.h"
 
 namespace checker {
 namespace {
-
-using Number = std::optional<std::int32_t>;
 
 // Write failures are not checked: the report is the only channel there is,
 // and the exit status is 0 whatever happens.
@@ -48,44 +44,36 @@ void check(std::span<const char* const> args, std::FILE* report, std::size_t buf
   const char* const outputPath = args[1];
   const char* const solutionPath = args[2];
 
-  IntegerStream output(bufferSize);
-  if (!output.open(outputPath)) {
-    cannotOpen(report, "Cannot open output file ", outputPath);
-    return;
+  using Kind = Verdict::Kind;
+  const Verdict v = judge(outputPath, solutionPath, bufferSize);
+  switch (v.kind) {
+    case Kind::kCorrect:
+      flushedLine(report, "10");
+      line(report, "Correct solution ");
+      return;
+    case Kind::kOutputCannotOpen:
+    case Kind::kOutputIsSolution:
+      cannotOpen(report, "Cannot open output file ", outputPath);
+      return;
+    case Kind::kSolutionCannotOpen:
+      cannotOpen(report, "Cannot open solution file ", solutionPath);
+      return;
+    case Kind::kWrong:
+    case Kind::kOutputReadError:
+    case Kind::kSolutionReadError:
+    case Kind::kSolutionHoldsNoAnswer:
+      break;
   }
-  IntegerStream solution(bufferSize);
-  if (!solution.open(solutionPath)) {
-    cannotOpen(report, "Cannot open solution file ", solutionPath);
-    return;
-  }
-  // An output that is the solution file itself, under another name (a
-  // link a contestant's program made), would always match: it is no output.
-  if (output.isSameFileAs(solution)) {
-    cannotOpen(report, "Cannot open output file ", outputPath);
-    return;
-  }
-
-  const Number o1 = output.read();
-  const Number o2 = output.read();
-  const Number s1 = solution.read();
-  const Number s2 = solution.read();
-
-  // A number that could not be read matches nothing, not even another one.
-  const bool correct = o1 && o2 && s1 && s2 && *o1 == *s1 && *o2 == *s2;
-  if (correct) {
-    flushedLine(report, "10");
-    line(report, "Correct solution ");
-    return;
-  }
+  // Whatever could not be read scores 0, and shows as "?".
   flushedLine(report, "0");
   line(report, "Wrogn output ");
-  putNumber(report, o1);
+  putNumber(report, v.output[0]);
   std::fputc(' ', report);
-  putNumber(report, o2);
+  putNumber(report, v.output[1]);
   std::fputs("   ", report);
-  putNumber(report, s1);
+  putNumber(report, v.solution[0]);
   std::fputc(' ', report);
-  putNumber(report, s2);
+  putNumber(report, v.solution[1]);
   std::fputc('\n', report);
   std::fflush(report);
 }

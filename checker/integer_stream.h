@@ -44,6 +44,10 @@ class IntegerStream {
   // The next integer, or nothing when the read fails.
   [[nodiscard]] std::optional<std::int32_t> read();
 
+  // Whether the system failed to read the file (not its end, nor a number
+  // that is not there).
+  [[nodiscard]] bool readFailed() const { return readError_; }
+
  private:
   // Makes at least one unread byte available; false at the end of the file
   // or after a read error.

@@ -19,6 +19,13 @@ using NativeChar = wchar_t;
 using NativeChar = char;
 #endif
 
+// Whether a backslash separates the folders of a path, as a slash does.
+#ifdef _WIN32
+inline constexpr bool kWindowsSeparators = true;
+#else
+inline constexpr bool kWindowsSeparators = false;
+#endif
+
 // The program's arguments after its name, as UTF-8 (POSIX: as given).
 std::vector<std::string> programArguments(int argc, NativeChar** argv);
 
@@ -27,6 +34,14 @@ std::vector<std::string> programArguments(int argc, NativeChar** argv);
 // terminal or another device, a socket) is refused, and opening never waits,
 // not even for a named pipe that has no writer yet.
 std::FILE* openForReading(const char* path);
+
+// Standard input, read as bytes, when it is a regular file or a pipe;
+// otherwise (a terminal or another device, a closed handle) null.
+std::FILE* standardInput();
+
+// Creates the file named in UTF-8, or empties it, for writing bytes as
+// given; null when it cannot. A file that exists must be a regular file.
+std::FILE* createForWriting(const char* path);
 
 // Whether two open files are one and the same file (the same device and
 // inode; on Windows the same volume and file index), whatever names they

@@ -29,6 +29,27 @@ std::FILE* openForReading(const char* path) {
   return file;
 }
 
+std::FILE* standardInput() {
+  struct stat info {};
+  if (::fstat(0, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) return nullptr;
+  return stdin;
+}
+
+std::FILE* createForWriting(const char* path) {
+  // No O_TRUNC before the descriptor is judged: a FIFO or a device at the
+  // name is refused without being written or waited on.
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  std::FILE* file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 &&
+                            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && ::ftruncate(fd, 0) == 0
+                        ? ::fdopen(fd, "wb")
+                        : nullptr;
+  if (!file) ::close(fd);
+  return file;
+}
+
 bool sameFile(std::FILE* a, std::FILE* b) {
   struct stat first {};
   struct stat second {};

@@ -26,17 +26,45 @@ std::vector<std::string> programArguments(int argc, wchar_t** argv) {
   return args;
 }
 
-std::FILE* openForReading(const char* path) {
+namespace {
+
+// The name in UTF-16; empty when it is not UTF-8.
+std::wstring wideName(const char* path) {
   const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-  if (size <= 0) return nullptr;
+  if (size <= 0) return {};
   std::wstring name(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, name.data(), size);
-  std::FILE* file = _wfopen(name.c_str(), L"rb");
+  return name;
+}
+
+DWORD fileType(std::FILE* file) { return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))); }
+
+}  // namespace
+
+std::FILE* openForReading(const char* path) {
+  const std::wstring name = wideName(path);
+  std::FILE* file = name.empty() ? nullptr : _wfopen(name.c_str(), L"rb");
   if (!file) return nullptr;
   // What was opened is judged by the handle, not by the name: a console or
   // another character device is refused.
-  const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
+  const DWORD type = fileType(file);
   if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) return file;
+  std::fclose(file);
+  return nullptr;
+}
+
+std::FILE* standardInput() {
+  const DWORD type = fileType(stdin);
+  if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) return nullptr;
+  _setmode(_fileno(stdin), _O_BINARY);
+  return stdin;
+}
+
+std::FILE* createForWriting(const char* path) {
+  const std::wstring name = wideName(path);
+  std::FILE* file = name.empty() ? nullptr : _wfopen(name.c_str(), L"wb");
+  if (!file) return nullptr;
+  if (fileType(file) == FILE_TYPE_DISK) return file;
   std::fclose(file);
   return nullptr;
 }

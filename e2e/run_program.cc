@@ -189,7 +189,8 @@ Child::Child(const Launch& launch) {
 
   const std::string launcher = PROGRAM_LAUNCHER;
   int errorFds[2] = {-1, -1};
-  if (!launcher.empty() && ::pipe2(errorFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  captureErrors_ = launch.captureErrors;
+  if ((!launcher.empty() || captureErrors_) && ::pipe2(errorFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   std::vector<char*> argv;
   if (!launcher.empty()) argv.push_back(const_cast<char*>(launcher.c_str()));
   argv.push_back(const_cast<char*>(launch.program.c_str()));
@@ -282,9 +283,11 @@ Ended Child::wait(int timeoutSeconds) {
       }
     }
   }
-  // The programs write nothing on standard error: anything there is the
-  // launcher's own word, such as Wine failing to start the program.
-  if (!launcherErrors.empty()) ADD_FAILURE() << "the launcher failed to run the program: " << launcherErrors;
+  // The solver and the checker write nothing on standard error: anything
+  // there is the launcher's own word, such as Wine failing to start the
+  // program. Where the program's own is wanted, the test judges it all.
+  if (captureErrors_) ended.errors = std::move(launcherErrors);
+  else if (!launcherErrors.empty()) ADD_FAILURE() << "the launcher failed to run the program: " << launcherErrors;
   int raw = 0;
   for (;;) {
     const pid_t done = ::waitpid(pid_, &raw, WNOHANG);

@@ -13,6 +13,10 @@ namespace e2e {
 // launcher (an emulator), which the tests do not see.
 inline const std::string kSolver = SOLVER_PATH;
 inline const std::string kChecker = CHECKER_PATH;
+// The checker's front end for another judge: frontEnd("icpc") is checker-icpc.
+inline std::string frontEnd(const std::string& judge) {
+  return std::string(FRONT_ENDS_DIR) + "/checker-" + judge + PROGRAM_SUFFIX;
+}
 
 // Whether the programs are Windows programs (run under Wine).
 #ifdef PROGRAMS_FOR_WINDOWS
@@ -87,10 +91,12 @@ struct Launch {
   bool ignoreInterrupt = false;  // start the child with SIGINT ignored
   int stdoutFd = -1;             // with Output::kGiven
   long fileSizeLimit = -1;       // RLIMIT_FSIZE in bytes for the child; -1: unchanged
+  bool captureErrors = false;    // collect standard error into Ended::errors
 };
 
 struct Ended {
   std::string output;  // what it wrote to a kPipe output
+  std::string errors;  // what it wrote on standard error, with Launch::captureErrors
   int status = -1;     // exit status, or -1 when a signal ended it
   int signal = 0;      // the signal that ended it, if any
 };
@@ -114,7 +120,8 @@ class Child {
  private:
   pid_t pid_ = -1;
   int outputFd_ = -1;
-  int errorFd_ = -1;        // a launcher's standard error
+  int errorFd_ = -1;        // a launcher's standard error, or the program's
+  bool captureErrors_ = false;
   std::string mountPoint_;  // with Output::kFullFileSystem
 };
 

@@ -1,0 +1,42 @@
+#include "checker/verdict.h"
+
+namespace checker {
+namespace {
+
+template <typename Source>
+Verdict judgeOpened(Source outputSource, const char* solutionPath, std::size_t bufferSize) {
+  using Kind = Verdict::Kind;
+  IntegerStream output(bufferSize);
+  if (!output.open(outputSource)) return {Kind::kOutputCannotOpen, {}, {}};
+  IntegerStream solution(bufferSize);
+  if (!solution.open(solutionPath)) return {Kind::kSolutionCannotOpen, {}, {}};
+  // An output that is the solution file itself, under another name (a
+  // link a contestant's program made), would always match: it is no output.
+  if (output.isSameFileAs(solution)) return {Kind::kOutputIsSolution, {}, {}};
+
+  Verdict v{Kind::kWrong, {output.read(), output.read()}, {solution.read(), solution.read()}};
+  const bool outputRead = v.output[0] && v.output[1];
+  const bool solutionRead = v.solution[0] && v.solution[1];
+  // A broken solution is the judge's fault whatever the output holds; a
+  // number that could not be read matches nothing, not even another one.
+  if (!solutionRead) {
+    v.kind = solution.readFailed() ? Kind::kSolutionReadError : Kind::kSolutionHoldsNoAnswer;
+  } else if (!outputRead && output.readFailed()) {
+    v.kind = Kind::kOutputReadError;
+  } else if (outputRead && *v.output[0] == *v.solution[0] && *v.output[1] == *v.solution[1]) {
+    v.kind = Kind::kCorrect;
+  }
+  return v;
+}
+
+}  // namespace
+
+Verdict judge(const char* outputPath, const char* solutionPath, std::size_t bufferSize) {
+  return judgeOpened(outputPath, solutionPath, bufferSize);
+}
+
+Verdict judge(std::FILE* output, const char* solutionPath, std::size_t bufferSize) {
+  return judgeOpened(output, solutionPath, bufferSize);
+}
+
+}  // namespace checker

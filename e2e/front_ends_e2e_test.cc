@@ -1,0 +1,323 @@
+// The checker's front ends for other judges (ICPC packages, CMS, testlib,
+// ejudge) as those judges run them: one table of verdicts, each case run
+// through every front end, with the exit status and every message stream
+// and file compared exactly.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "checker/checker_cases.h"
+#include "e2e/run_program.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Outcome { kAccepted, kWrongAnswer, kNoOutput, kJudgeError };
+
+const char* const kJudges[] = {"icpc", "cms", "testlib", "ejudge"};
+
+// A folder of its own for one case, removed with it.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "judge-front-end-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~Folder() { fs::remove_all(path_); }
+  std::string file(const std::string& name, const std::string& bytes) const {
+    const std::string path = (path_ / name).string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return path;
+  }
+  std::string path(const std::string& name = "") const { return name.empty() ? path_.string() : (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+struct Case {
+  std::string name;
+  std::string output;  // the path of the output file (the ICPC front end's standard input)
+  std::string answer;  // the path of the answer file
+  Outcome outcome;
+  std::string message;  // the one line every front end gives
+};
+
+// What each judge sees: the exit status, and where the message goes.
+void expectJudged(const std::string& judge, const Case& c) {
+  const Folder feedback;
+  const std::string input = "/nonexistent/input";
+  Launch launch;
+  launch.program = frontEnd(judge);
+  launch.captureErrors = true;
+  int in = -1;
+  if (judge == "icpc") {
+    in = ::open(c.output.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0) << c.name;
+    launch.stdinFd = in;
+    launch.args = {input, c.answer, feedback.path()};  // no final separator: it is added
+  } else if (judge == "cms") {
+    launch.args = {input, c.answer, c.output};
+  } else {
+    launch.args = {input, c.output, c.answer};
+  }
+  Child child(launch);
+  if (in >= 0) ::close(in);
+  const Ended r = child.wait();
+  const std::string line = c.message + "\n";
+  const auto where = judge + ": " + c.name;
+  if (judge == "icpc") {
+    EXPECT_EQ(r.status, c.outcome == Outcome::kAccepted      ? 42
+                        : c.outcome == Outcome::kWrongAnswer ? 43
+                                                             : 1)
+        << where;
+    EXPECT_EQ(fileContents(feedback.path("judgemessage.txt")), line) << where;
+    EXPECT_EQ(r.errors, c.outcome == Outcome::kAccepted || c.outcome == Outcome::kWrongAnswer
+                            ? ""
+                            : "checker-icpc: " + line)
+        << where;
+    EXPECT_EQ(r.output, "") << where;
+  } else if (judge == "cms") {
+    if (c.outcome == Outcome::kJudgeError) {
+      EXPECT_EQ(r.status, 1) << where;
+      EXPECT_EQ(r.output, "") << where;
+      EXPECT_EQ(r.errors, "checker-cms: " + line) << where;
+    } else {
+      const bool ok = c.outcome == Outcome::kAccepted;
+      EXPECT_EQ(r.status, 0) << where;
+      EXPECT_EQ(r.output, ok ? "1.0\n" : "0.0\n") << where;
+      EXPECT_EQ(r.errors, (ok ? "translate:success\n" : "translate:wrong\n") + line) << where;
+    }
+  } else {
+    const bool testlib = judge == "testlib";
+    const int statuses[2][4] = {{0, 5, 4, 6}, {0, 1, 2, 3}};
+    EXPECT_EQ(r.status, statuses[testlib][static_cast<int>(c.outcome)]) << where;
+    EXPECT_EQ(r.errors, line) << where;
+    EXPECT_EQ(r.output, "") << where;
+  }
+}
+
+// "0\nWrogn output \nA B   C D\n": the numbers, "?" as none.
+std::string numbersOf(const std::string& report, bool answer) {
+  std::vector<std::string> n;
+  std::string word;
+  for (const char ch : report.substr(report.find(" \n") + 2)) {
+    if (ch == ' ' || ch == '\n') {
+      if (!word.empty()) n.push_back(word == "?" ? "[no number]" : word);
+      word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  return answer ? n[2] + " and " + n[3] : n[0] + " and " + n[1];
+}
+
+// The checker's own cases, as every other judge renders them: a solution
+// that holds no answer is the judge's fault there, never a wrong answer.
+TEST(FrontEnds, JudgeTheCheckersCases) {
+  for (const checker::JudgeCase& jc : checker::judgeCases()) {
+    const Folder f;
+    Case c{jc.name, f.file("output", jc.output), f.file("answer", jc.solution), Outcome::kAccepted, ""};
+    const std::string answerName = "\"" + c.answer + "\"";
+    if (jc.report == checker::kCorrect) {
+      // The numbers as the solution holds them.
+      int a = 0, b = 0;
+      ASSERT_EQ(std::sscanf(jc.solution.c_str(), "%d %d", &a, &b), 2) << jc.name;
+      c.message = "correct: the output begins with " + std::to_string(a) + " and " + std::to_string(b) +
+                  ", as the answer does";
+    } else if (jc.report.find("   ? ") != std::string::npos || jc.report.ends_with(" ?\n")) {
+      c.outcome = Outcome::kJudgeError;
+      c.message = "judge error: the answer file " + answerName + " holds no answer: it begins with " +
+                  numbersOf(jc.report, true) + ", not two numbers";
+    } else {
+      c.outcome = Outcome::kWrongAnswer;
+      c.message = "wrong answer: the output begins with " + numbersOf(jc.report, false) + ", the answer is " +
+                  numbersOf(jc.report, true);
+    }
+    for (const char* judge : kJudges) expectJudged(judge, c);
+  }
+}
+
+// Every hostile output of the checker's folders keeps its score everywhere.
+TEST(FrontEnds, JudgeTheHostileOutputs) {
+  const fs::path root = HOSTILE_OUTPUTS_DIR;
+  for (const char* folder : {"never_10", "always_10"}) {
+    for (const auto& entry : fs::directory_iterator(root / folder)) {
+      if (kWindowsPrograms && entry.path().filename() == "nul") continue;  // a device name there
+      for (const char* judge : kJudges) {
+        Launch launch;
+        launch.program = frontEnd(judge);
+        launch.captureErrors = true;
+        const std::string output = entry.path().string();
+        const std::string answer = (root / "solution").string();
+        const Folder feedback;
+        int in = -1;
+        if (std::string(judge) == "icpc") {
+          in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+          launch.stdinFd = in;
+          launch.args = {"in", answer, feedback.path() + "/"};
+        } else if (std::string(judge) == "cms") {
+          launch.args = {"in", answer, output};
+        } else {
+          launch.args = {"in", output, answer};
+        }
+        Child child(launch);
+        if (in >= 0) ::close(in);
+        const Ended r = child.wait();
+        const bool accepted = std::string(folder) == "always_10";
+        const std::string judgeName = judge;
+        const int expected = judgeName == "icpc"      ? (accepted ? 42 : 43)
+                             : judgeName == "cms"     ? 0
+                             : judgeName == "testlib" ? (accepted ? 0 : 1)
+                                                      : (accepted ? 0 : 5);
+        EXPECT_EQ(r.status, expected) << judge << ": " << entry.path();
+        if (judgeName == "cms") {
+          EXPECT_EQ(r.output, accepted ? "1.0\n" : "0.0\n") << entry.path();
+        }
+      }
+    }
+  }
+}
+
+// The references and files a judge can get wrong, and the outputs a
+// contestant's program can make instead of an output.
+TEST(FrontEnds, TellBrokenReferencesFromWrongAnswers) {
+  const Folder f;
+  const std::string good = f.file("good", "4 1");
+  const std::string answer = f.file("answer", "4 1\r\n");
+  const std::string missing = f.path("missing");
+  const std::string directory = f.path();
+  const std::string link = f.path("link-to-answer");
+  ASSERT_EQ(::link(answer.c_str(), link.c_str()), 0);
+  const std::string oddName = f.file("odd\nname\x1B[2J\xFF", "4 2");
+  const auto q = [](const std::string& s) { return "\"" + s + "\""; };
+  const std::string cannotOpen = " cannot be opened (it is missing, or not a regular file or a pipe)";
+  const std::vector<Case> cases = {
+      {"answer missing", good, missing, Outcome::kJudgeError, "judge error: the answer file " + q(missing) + cannotOpen},
+      {"answer is a folder", good, directory, Outcome::kJudgeError,
+       "judge error: the answer file " + q(directory) + cannotOpen},
+      {"output is the answer file by another name", link, answer, Outcome::kWrongAnswer,
+       "wrong answer: the output " + q(link) + " is the answer file itself"},
+  };
+  for (const Case& c : cases) {
+    for (const char* judge : kJudges) {
+      Case shown = c;
+      // The ICPC front end reads its output from standard input.
+      if (std::string(judge) == "icpc") {
+        const std::string from = "\"" + c.output + "\"";
+        if (const auto at = shown.message.find(from); at != std::string::npos) {
+          shown.message.replace(at, from.size(), "\"standard input\"");
+        }
+      }
+      expectJudged(judge, shown);
+    }
+  }
+  // Outputs that cannot be opened: no output to judge, for the judges that
+  // name the output file; a name is shown with its control bytes escaped.
+  for (const std::string& output : {missing, directory, oddName + "-missing"}) {
+    std::string shownName = output;
+    if (output != missing && output != directory) {
+      shownName = f.path() + "/odd\\x0Aname\\x1B[2J\\xFF-missing";
+    }
+    for (const char* judge : {"cms", "testlib", "ejudge"}) {
+      expectJudged(judge, {"output " + output, output, answer, Outcome::kNoOutput,
+                           "no output: the output \"" + shownName + "\"" + cannotOpen});
+    }
+  }
+}
+
+TEST(FrontEnds, WantTheirJudgesArgumentCounts) {
+  const Folder f;
+  const std::string good = f.file("good", "4 1");
+  struct Count {
+    const char* judge;
+    std::vector<std::size_t> wrong;
+    int status;
+  };
+  for (const Count& c : {Count{"icpc", {0, 1, 2}, 1}, Count{"cms", {0, 2, 4}, 1}, Count{"testlib", {0, 2, 5}, 3},
+                         Count{"ejudge", {0, 2, 4}, 6}}) {
+    for (const std::size_t n : c.wrong) {
+      Launch launch{frontEnd(c.judge), std::vector<std::string>(n, good)};
+      launch.captureErrors = true;
+      Child child(launch);
+      const Ended r = child.wait();
+      EXPECT_EQ(r.status, c.status) << c.judge << " with " << n << " arguments";
+      EXPECT_EQ(r.errors.rfind(std::string("checker-") + c.judge + ": usage: ", 0), 0u) << r.errors;
+    }
+  }
+}
+
+// The ICPC front end: its feedback folder as judges pass it, and its team
+// output on a pipe.
+TEST(FrontEnds, IcpcWritesItsFeedbackWhereverTheJudgeSays) {
+  const Folder f;
+  const std::string answer = f.file("answer", "4 1\r\n");
+  const std::string output = f.file("output", "4 1");
+  const std::string correct = "correct: the output begins with 4 and 1, as the answer does\n";
+  for (const std::string& feedback : {f.path(), f.path() + "/"}) {
+    std::remove(f.path("judgemessage.txt").c_str());
+    const int in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+    Launch launch{frontEnd("icpc"), {"in", answer, feedback, "case_sensitive", "space_change_sensitive"}, in};
+    Child child(launch);
+    ::close(in);
+    EXPECT_EQ(child.wait().status, 42) << feedback;
+    EXPECT_EQ(fileContents(f.path("judgemessage.txt")), correct) << feedback;
+  }
+  // A folder that is not there, or a file where the folder should be: no
+  // verdict reaches the judge, so none is given.
+  for (const std::string& feedback : {f.path("missing/"), output}) {
+    const int in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+    Launch launch{frontEnd("icpc"), {"in", answer, feedback}, in};
+    launch.captureErrors = true;
+    Child child(launch);
+    ::close(in);
+    const Ended r = child.wait();
+    EXPECT_EQ(r.status, 1) << feedback;
+    EXPECT_NE(r.errors.find("checker-icpc: cannot write "), std::string::npos) << r.errors;
+  }
+  // The team output on a pipe, written after the validator has started.
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  Launch launch{frontEnd("icpc"), {"in", answer, f.path() + "/"}, fds[0]};
+  Child child(launch);
+  ::close(fds[0]);
+  const std::string team = std::string(100000, ' ') + "4\n2\n";
+  ASSERT_EQ(::write(fds[1], team.data(), team.size()), static_cast<ssize_t>(team.size()));
+  ::close(fds[1]);
+  EXPECT_EQ(child.wait().status, 43);
+  EXPECT_EQ(fileContents(f.path("judgemessage.txt")),
+            "wrong answer: the output begins with 4 and 2, the answer is 4 and 1\n");
+}
+
+TEST(FrontEnds, TestlibWritesItsReportFileWhenNamed) {
+  const Folder f;
+  const std::string answer = f.file("answer", "4 1\r\n");
+  const std::string output = f.file("output", "4 2");
+  Launch launch{frontEnd("testlib"), {"in", output, answer, f.path("report")}};
+  launch.captureErrors = true;
+  Child child(launch);
+  const Ended r = child.wait();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(fileContents(f.path("report")), "wrong answer: the output begins with 4 and 2, the answer is 4 and 1\n");
+  // A report that cannot be written makes no verdict.
+  Launch unwritable{frontEnd("testlib"), {"in", output, answer, f.path("missing/report")}};
+  unwritable.captureErrors = true;
+  Child second(unwritable);
+  EXPECT_EQ(second.wait().status, 3);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,43 @@
+// checker-cms: the comparator of a CMS Batch task (a manager named checker):
+// `checker-cms input correct_output contestant_output`. When it can judge it
+// exits with 0 and writes the outcome, 1.0 or 0.0, as the first line of
+// standard output, and CMS's message key, translate:success or
+// translate:wrong, as the first line of standard error (the reason follows
+// on the second). A judge error (a broken correct output, a failed read or
+// write, a wrong command line) exits with 1: CMS reports the checker failed.
+#include "checker/verdict.h"
+#include "checker/verdict_text.h"
+#include "judges/report.h"
+
+namespace {
+
+constexpr int kJudged = 0;
+constexpr int kJudgeError = 1;
+
+int fail(const std::string& why) {
+  judges::put(stderr, "checker-cms: " + why + "\n");
+  return kJudgeError;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args) {
+  judges::prepareStreams();
+  if (args.size() != 3) return fail("usage: checker-cms input correct_output contestant_output");
+  const std::string& answer = args[1];
+  const std::string& output = args[2];
+
+  const checker::Verdict v = checker::judge(output.c_str(), answer.c_str());
+  const std::string message = checker::explain(v, output, answer);
+  bool accepted = false;
+  switch (checker::outcomeOf(v)) {
+    case checker::Outcome::kAccepted: accepted = true; break;
+    case checker::Outcome::kWrongAnswer:
+    case checker::Outcome::kNoOutput: break;
+    case checker::Outcome::kJudgeError: return fail(message);
+  }
+  if (!judges::put(stdout, accepted ? "1.0\n" : "0.0\n")) return fail("cannot write the outcome: " + message);
+  const std::string key = accepted ? "translate:success\n" : "translate:wrong\n";
+  if (!judges::put(stderr, key + message + "\n")) return kJudgeError;
+  return kJudged;
+}

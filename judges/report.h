@@ -1,0 +1,44 @@
+// What the front ends for other judges share: their entry point, which takes
+// the arguments as UTF-8 on every system, and writing a message that must
+// arrive.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "checker/platform.h"
+
+namespace judges {
+
+// Writes the text and flushes it; false when any of it was not written.
+inline bool put(std::FILE* stream, const std::string& text) {
+  return std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+}
+
+// Writes one line into a new file (emptied when it exists); false when the
+// file cannot be made or written to its end.
+inline bool putFile(const std::string& path, const std::string& line) {
+  std::FILE* file = checker::createForWriting(path.c_str());
+  if (!file) return false;
+  const bool written = std::fputs(line.c_str(), file) >= 0 && std::fputc('\n', file) != EOF;
+  return std::fclose(file) == 0 && written;
+}
+
+// Makes standard output and standard error write bytes unchanged, and a
+// write to a reader that has gone fail instead of ending the process.
+inline void prepareStreams() {
+  checker::prepareReport(stdout);
+  checker::prepareReport(stderr);
+}
+
+}  // namespace judges
+
+// The program's body, given its arguments after its name.
+int run(const std::vector<std::string>& args);
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return run(checker::programArguments(argc, argv)); }
+#else
+int main(int argc, char** argv) { return run(checker::programArguments(argc, argv)); }
+#endif
