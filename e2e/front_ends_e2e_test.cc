@@ -213,6 +213,9 @@ TEST(FrontEnds, TellBrokenReferencesFromWrongAnswers) {
   };
   for (const Case& c : cases) {
     for (const char* judge : kJudges) {
+      // Under Wine, GetFileInformationByHandle fails on a standard input
+      // that is a Unix file, so there only the named outputs are held to this.
+      if (kWindowsPrograms && std::string(judge) == "icpc" && c.outcome == Outcome::kWrongAnswer) continue;
       Case shown = c;
       // The ICPC front end reads its output from standard input.
       if (std::string(judge) == "icpc") {
@@ -229,7 +232,9 @@ TEST(FrontEnds, TellBrokenReferencesFromWrongAnswers) {
   for (const std::string& output : {missing, directory, oddName + "-missing"}) {
     std::string shownName = output;
     if (output != missing && output != directory) {
-      shownName = f.path() + "/odd\\x0Aname\\x1B[2J\\xFF-missing";
+      // A Windows command line is UTF-16: a byte that is not UTF-8 arrives
+      // as U+FFFD there, a character the message shows as it is.
+      shownName = f.path() + "/odd\\x0Aname\\x1B[2J" + (kWindowsPrograms ? "\xEF\xBF\xBD" : "\\xFF") + "-missing";
     }
     for (const char* judge : {"cms", "testlib", "ejudge"}) {
       expectJudged(judge, {"output " + output, output, answer, Outcome::kNoOutput,

@@ -126,8 +126,8 @@ TEST(TestlintProgram, AnswersHelpAndVersion) {
     std::vector<std::string> args;
     std::string firstLine;
   } cases[] = {
-      {{"--help"}, "usage: testlint [--quiet] FILE..."},
-      {{"-h"}, "usage: testlint [--quiet] FILE..."},
+      {{"--help"}, "usage: testlint [--quiet] [--allow KIND]... FILE..."},
+      {{"-h"}, "usage: testlint [--quiet] [--allow KIND]... FILE..."},
       {{"--version"}, "testlint (root-check-judge) " JUDGE_VERSION},
       {{"--quiet", "--version"}, "testlint (root-check-judge) " JUDGE_VERSION},
   };
@@ -141,8 +141,8 @@ TEST(TestlintProgram, AnswersHelpAndVersion) {
 TEST(TestlintProgram, NotesAloneLeaveStatus0) {
   const TempFile test("1\r5 7\r");
   const Ended r = run(kTestlint, "", {test.path()});
-  EXPECT_EQ(r.output, test.path() + ":1: byte 1: note: a CR alone ends this line, for the solver as for a person\n" +
-                          test.path() + ":2: byte 5: note: a CR alone ends this line, for the solver as for a person\n" +
+  EXPECT_EQ(r.output, test.path() + ":1: byte 1: note: a CR alone ends this line, for the solver as for a person [cr-alone]\n" +
+                          test.path() + ":2: byte 5: note: a CR alone ends this line, for the solver as for a person [cr-alone]\n" +
                           test.path() + ": no warnings; the solver answers 2 5\n");
   EXPECT_EQ(r.status, 0);
 }
@@ -153,15 +153,28 @@ TEST(TestlintProgram, ShowsThreeOfAKindAndCountsTheRest) {
   const TempFile test(input);
   const std::string& name = test.path();
   const Ended full = run(kTestlint, "", {name});
-  EXPECT_EQ(full.output, name + ":2: byte 5: warning: 65538 is kept as its low 16 bits, 2\n" +  //
-                             name + ":3: byte 14: warning: 65539 is kept as its low 16 bits, 3\n" +
-                             name + ":4: byte 23: warning: 65540 is kept as its low 16 bits, 4\n" +
-                             name + ": and 2 more: number kept as its low 16 bits\n" +
-                             name + ": 5 warnings; the solver answers 6 1\n");
+  const auto shown = [&](const std::string& label) {
+    return name + ":2: byte 5: " + label + ": 65538 is kept as its low 16 bits, 2 [low-16]\n" +  //
+           name + ":3: byte 14: " + label + ": 65539 is kept as its low 16 bits, 3 [low-16]\n" +
+           name + ":4: byte 23: " + label + ": 65540 is kept as its low 16 bits, 4 [low-16]\n" +
+           name + ": and 2 more: number kept as its low 16 bits [low-16]\n";
+  };
+  EXPECT_EQ(full.output, shown("warning") + name + ": 5 warnings; the solver answers 6 1\n");
   EXPECT_EQ(full.status, 1);
   const Ended quiet = run(kTestlint, "", {"--quiet", name});
   EXPECT_EQ(quiet.output, name + ": 5 warnings; the solver answers 6 1\n");
   EXPECT_EQ(quiet.status, 1);
+  // A kind accepted on purpose is still shown, but counts for nothing.
+  const Ended allowed = run(kTestlint, "", {"--allow", "low-16", name});
+  EXPECT_EQ(allowed.output, shown("allowed") + name + ": no warnings; the solver answers 6 1\n");
+  EXPECT_EQ(allowed.status, 0);
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--allow", "low16", name},
+                                                std::vector<std::string>{"--allow", "cr-alone", name},
+                                                std::vector<std::string>{name, "--allow"}}) {
+    const Ended r = run(kTestlint, "", wrong);
+    EXPECT_EQ(r.status, 2) << wrong[1];
+    EXPECT_EQ(r.output, "") << wrong[1];
+  }
 }
 
 }  // namespace

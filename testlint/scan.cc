@@ -19,6 +19,7 @@ using solver::low16;
 
 constexpr std::size_t kTableSize = 2000;  // the table size the task was written for
 constexpr std::size_t kShownBytes = 24;   // of a skipped part, in a message
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Control bytes that a person does not read as white space, but the solver
 // takes as blanks between numbers.
@@ -169,6 +170,13 @@ class Linter final : public solver::SolveListener {
       });
     }
     if (!t.isNumber) {
+      if (t.offset == 0 && bytes.starts_with(kByteOrderMark)) {
+        add(Kind::kByteOrderMark, at, [] {
+          return std::string(
+              "the file starts with a UTF-8 byte-order mark (bytes EF BB BF), which the solver reads as part of the "
+              "first number: save the file without it");
+        });
+      }
       result_.stopsWith106 = true;
       add(Kind::kMalformedNumber, at, [&] {
         return quoted(bytes) +
@@ -481,9 +489,37 @@ const char* kindName(Kind kind) {
     case Kind::kBeyondTableSize: return "more than 2000 distinct values";
     case Kind::kControlSeparator: return "control byte taken as a blank";
     case Kind::kCarriageReturnAlone: return "CR alone ends a line";
+    case Kind::kByteOrderMark: return "byte-order mark in front of the first number";
     case Kind::kCount: break;
   }
   return "?";
+}
+
+const char* kindId(Kind kind) {
+  switch (kind) {
+    case Kind::kLineFeedEndsNoLine: return "lf-alone";
+    case Kind::kLow16: return "low-16";
+    case Kind::kSplitToken: return "split-token";
+    case Kind::kEndOfText: return "end-of-text";
+    case Kind::kPairOverTwoLines: return "pair-over-two-lines";
+    case Kind::kSkippedTokens: return "skipped-tokens";
+    case Kind::kMissingPairs: return "missing-pairs";
+    case Kind::kLinesNeverRead: return "lines-never-read";
+    case Kind::kMalformedNumber: return "malformed-number";
+    case Kind::kBeyondTableSize: return "table-size";
+    case Kind::kControlSeparator: return "control-byte";
+    case Kind::kCarriageReturnAlone: return "cr-alone";
+    case Kind::kByteOrderMark: return "byte-order-mark";
+    case Kind::kCount: break;
+  }
+  return "?";
+}
+
+std::optional<Kind> kindOfId(std::string_view id) {
+  for (std::size_t k = 0; k < static_cast<std::size_t>(Kind::kCount); ++k) {
+    if (id == kindId(static_cast<Kind>(k))) return static_cast<Kind>(k);
+  }
+  return std::nullopt;
 }
 
 std::uint64_t ScanResult::warnings() const {

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,11 +33,19 @@ enum class Kind {
   kBeyondTableSize,      // more than 2000 distinct values
   kControlSeparator,     // a control byte taken as a separator
   kCarriageReturnAlone,  // note: a CR alone ends a line, as it does for a person too
+  kByteOrderMark,        // a UTF-8 byte-order mark in front of the first number
   kCount
 };
 
 // A one-line name for each kind, for summaries.
 const char* kindName(Kind kind);
+
+// A short name for each kind, as a finding shows it in brackets and as
+// `--allow KIND` takes it, e.g. "low-16".
+const char* kindId(Kind kind);
+
+// The kind of that short name, or nothing.
+std::optional<Kind> kindOfId(std::string_view id);
 
 // Notes explain how a line was read; only the other kinds are warnings.
 inline bool isWarning(Kind kind) { return kind != Kind::kCarriageReturnAlone; }

@@ -70,6 +70,8 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
       {"a pair with one number", "1\r\n5", {{Kind::kMissingPairs, 2, 3}}, "2 5\r\n"},
       {"lines after the last pair", "1\r\n1 2\r\n\r\n3 4\r\n", {{Kind::kLinesNeverRead, 4, 10}}, "2 1\r\n"},
       {"a malformed number", "2\r\n1 2\r\n3 $G\r\n", {{Kind::kMalformedNumber, 3, 10}}, "Runtime error 106 at 0000:0002.\r\n"},
+      {"a byte-order mark", "\xEF\xBB\xBF" "1\r\n1 2\r\n", {{Kind::kByteOrderMark, 1, 0}, {Kind::kMalformedNumber, 1, 0}},
+       "Runtime error 106 at 0000:0001.\r\n"},
       {"after a malformed number nothing else", "1\r\n1 x\r\n\r\n3 4\r\n", {{Kind::kMalformedNumber, 2, 5}},
        "Runtime error 106 at 0000:0002.\r\n"},
       {"a control byte as a blank", "1\r\n5\x01" "7\r\n", {{Kind::kControlSeparator, 2, 4}}, "2 5\r\n"},

@@ -1,0 +1,49 @@
+// testlint-icpc [--allow KIND]... < test: the input validator of an ICPC
+// problem package. Reads one test on standard input, once, through the
+// solver's own reader; exit status 42 when the test has no warning (and the
+// solver answers), 43 otherwise, with the findings on standard output; 2
+// when the input cannot be read or the command line is wrong.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "testlint/report.h"
+#include "testlint/scan.h"
+#include "testlint/test_file.h"
+
+namespace {
+
+constexpr int kValid = 42;
+constexpr int kInvalid = 43;
+constexpr int kTrouble = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testlint::Allowed allowed{};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--allow") == 0) {
+      if (!testlint::takeAllowed("testlint-icpc", i + 1 < argc ? argv[i + 1] : nullptr, allowed)) return kTrouble;
+      ++i;
+    } else {
+      std::fprintf(stderr, "testlint-icpc: unknown argument %s\nusage: testlint-icpc [--allow KIND]... < test\n",
+                   argv[i]);
+      return kTrouble;
+    }
+  }
+  std::string why;
+  const testlint::File file = testlint::openTest("-", why);
+  if (!file) {
+    std::printf("standard input: cannot be read: %s\n", why.c_str());
+    return kTrouble;
+  }
+  testlint::FileSource input(file.get());
+  const testlint::ScanResult result = testlint::scan(input);
+  if (result.readError != 0) {
+    std::printf("standard input: cannot be read: %s\n", std::strerror(result.readError));
+    return kTrouble;
+  }
+  testlint::report(stdout, "standard input", result, false, allowed);
+  const bool valid = testlint::warningsOf(result, allowed) == 0 && result.run.status == 0;
+  return std::fflush(stdout) == 0 && valid ? kValid : kInvalid;
+}

@@ -1,0 +1,68 @@
+#include "testlint/report.h"
+
+namespace testlint {
+namespace {
+
+// The solver's output without its CR LF, for a message.
+std::string withoutLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+bool counts(Kind kind, const Allowed& allowed) {
+  return isWarning(kind) && !allowed[static_cast<std::size_t>(kind)];
+}
+
+}  // namespace
+
+std::uint64_t warningsOf(const ScanResult& result, const Allowed& allowed) {
+  std::uint64_t n = 0;
+  for (std::size_t k = 0; k < result.total.size(); ++k) {
+    if (counts(static_cast<Kind>(k), allowed)) n += result.total[k];
+  }
+  return n;
+}
+
+void report(std::FILE* out, const std::string& name, const ScanResult& result, bool quiet, const Allowed& allowed) {
+  if (!quiet) {
+    for (const Finding& f : result.findings) {
+      const char* label = counts(f.kind, allowed) ? "warning" : isWarning(f.kind) ? "allowed" : "note";
+      std::fprintf(out, "%s:%llu: byte %llu: %s: %s [%s]\n", name.c_str(), static_cast<unsigned long long>(f.line),
+                   static_cast<unsigned long long>(f.offset), label, f.text.c_str(), kindId(f.kind));
+    }
+    for (std::size_t k = 0; k < result.total.size(); ++k) {
+      if (result.total[k] > ScanResult::kMaxShown) {
+        const auto kind = static_cast<Kind>(k);
+        std::fprintf(out, "%s: and %llu more: %s [%s]\n", name.c_str(),
+                     static_cast<unsigned long long>(result.total[k] - ScanResult::kMaxShown), kindName(kind),
+                     kindId(kind));
+      }
+    }
+  }
+  const std::uint64_t warnings = warningsOf(result, allowed);
+  const std::string count = warnings == 0 ? "no warnings"
+                            : warnings == 1 ? "1 warning"
+                                            : std::to_string(warnings) + " warnings";
+  const solver::RunResult& run = result.run;
+  const std::string answer = run.status == 0
+                                 ? "the solver answers " + withoutLineEnd(run.output)
+                                 : "the solver stops with \"" + withoutLineEnd(run.output) + "\", exit status " +
+                                       std::to_string(run.status);
+  std::fprintf(out, "%s: %s; %s\n", name.c_str(), count.c_str(), answer.c_str());
+}
+
+bool takeAllowed(const char* program, const char* kind, Allowed& allowed) {
+  const std::optional<Kind> k = kind ? kindOfId(kind) : std::nullopt;
+  if (!k || !isWarning(*k)) {
+    std::fprintf(stderr, "%s: --allow takes a kind of warning, one of:", program);
+    for (std::size_t i = 0; i < allowed.size(); ++i) {
+      if (isWarning(static_cast<Kind>(i))) std::fprintf(stderr, " %s", kindId(static_cast<Kind>(i)));
+    }
+    std::fputc('\n', stderr);
+    return false;
+  }
+  allowed[static_cast<std::size_t>(*k)] = true;
+  return true;
+}
+
+}  // namespace testlint
