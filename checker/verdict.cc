@@ -3,16 +3,19 @@
 namespace checker {
 namespace {
 
+// sameFileIsNoOutput: an output named by a path may be the solution file
+// itself under another name (a link a contestant's program made), which
+// would always match: it is no output. An output the judge opened for us
+// (standard input) is the judge's to give, and a judge may give the
+// solution itself, to see that it is accepted.
 template <typename Source>
-Verdict judgeOpened(Source outputSource, const char* solutionPath, std::size_t bufferSize) {
+Verdict judgeOpened(Source outputSource, const char* solutionPath, std::size_t bufferSize, bool sameFileIsNoOutput) {
   using Kind = Verdict::Kind;
   IntegerStream output(bufferSize);
   if (!output.open(outputSource)) return {Kind::kOutputCannotOpen, {}, {}};
   IntegerStream solution(bufferSize);
   if (!solution.open(solutionPath)) return {Kind::kSolutionCannotOpen, {}, {}};
-  // An output that is the solution file itself, under another name (a
-  // link a contestant's program made), would always match: it is no output.
-  if (output.isSameFileAs(solution)) return {Kind::kOutputIsSolution, {}, {}};
+  if (sameFileIsNoOutput && output.isSameFileAs(solution)) return {Kind::kOutputIsSolution, {}, {}};
 
   Verdict v{Kind::kWrong, {output.read(), output.read()}, {solution.read(), solution.read()}};
   const bool outputRead = v.output[0] && v.output[1];
@@ -32,11 +35,11 @@ Verdict judgeOpened(Source outputSource, const char* solutionPath, std::size_t b
 }  // namespace
 
 Verdict judge(const char* outputPath, const char* solutionPath, std::size_t bufferSize) {
-  return judgeOpened(outputPath, solutionPath, bufferSize);
+  return judgeOpened(outputPath, solutionPath, bufferSize, true);
 }
 
 Verdict judge(std::FILE* output, const char* solutionPath, std::size_t bufferSize) {
-  return judgeOpened(output, solutionPath, bufferSize);
+  return judgeOpened(output, solutionPath, bufferSize, false);
 }
 
 }  // namespace checker

@@ -19,7 +19,7 @@ struct Verdict {
     kCorrect,               // the first two numbers of both files agree
     kWrong,                 // they do not, or the output's cannot both be read
     kOutputCannotOpen,      // missing, or not a regular file or a pipe
-    kOutputIsSolution,      // the output is the solution file itself, by another name
+    kOutputIsSolution,      // the output named is the solution file itself, by another name
     kOutputReadError,       // the system failed to read the output before its numbers
     kSolutionCannotOpen,    // missing, or not a regular file or a pipe
     kSolutionReadError,     // the system failed to read the solution before its numbers
@@ -41,7 +41,8 @@ Verdict judge(const char* outputPath, const char* solutionPath,
               std::size_t bufferSize = IntegerStream::kDefaultBufferSize);
 
 // The same for an output already open (standard input; null: none), which
-// the judgement takes over and closes.
+// the judgement takes over and closes. Being the solution file itself is
+// no fault then: the judge gave it.
 Verdict judge(std::FILE* output, const char* solutionPath,
               std::size_t bufferSize = IntegerStream::kDefaultBufferSize);
 

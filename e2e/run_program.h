@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,12 @@ namespace e2e {
 // launcher (an emulator), which the tests do not see.
 inline const std::string kSolver = SOLVER_PATH;
 inline const std::string kChecker = CHECKER_PATH;
-// The checker's front end for another judge: frontEnd("icpc") is checker-icpc.
+// The checker's front end for another judge: frontEnd("icpc") is checker-icpc
+// (or, when JUDGE_ICPC_VALIDATOR is set, that program: the output validator
+// as a problem package builds it).
 inline std::string frontEnd(const std::string& judge) {
+  const char* validator = std::getenv("JUDGE_ICPC_VALIDATOR");
+  if (judge == "icpc" && validator && *validator) return validator;
   return std::string(FRONT_ENDS_DIR) + "/checker-" + judge + PROGRAM_SUFFIX;
 }
 

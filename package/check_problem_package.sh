@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# check_problem_package.sh BUILD_DIR: runs problem-package as a problem
+# setter does, on a table of test folders, and checks what it writes: every
+# file of the ICPC package and of the CMS task, the answers against the
+# built solver's, the validators built as a judge host builds them (the
+# output validator then runs the front ends' whole verdict table), the
+# submissions judged by checker-icpc, and a second run byte for byte.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+tool=$build/judges/problem-package
+solver=$build/solver/solver
+icpc=$build/judges/checker-icpc
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+crlf() { printf '%s\r\n' "$@"; }
+
+# make FOLDER FILE BYTES...: a test folder with the given files.
+folder() { mkdir -p "$work/$1"; }
+
+folder valid
+crlf 3 '1 2' '1 3' '3 4' >"$work/valid/tree.in"
+crlf 3 '1 2' '3 4' '4 3' >"$work/valid/cycle_apart.txt"
+crlf 2 '1 2' '2 1' >"$work/valid/no_root.in"
+crlf 1 '-7 -9' >"$work/valid/negative"
+folder lf_only && printf '3\n1 2\n1 3\n3 4\n' >"$work/lf_only/tree.in"
+folder bom && printf '\xEF\xBB\xBF1\r\n1 2\r\n' >"$work/bom/t.in"
+folder malformed && crlf 2 '1 2' '3 $G' >"$work/malformed/t.in"
+folder narrowing && crlf 2 '1 2' '65537 3' >"$work/narrowing/t.in" && crlf 1 '70000 5' >"$work/narrowing/u.in"
+folder empty
+folder twice && crlf 1 '1 2' >"$work/twice/a.in" && crlf 1 '2 1' >"$work/twice/a.txt"
+
+# The table: folder, extra options, exit status, a text the messages hold.
+while IFS='|' read -r name options want text; do
+  out=$work/out-$name
+  # shellcheck disable=SC2086
+  got=$("$tool" --format icpc --tests "$work/$name" --out "$out" $options 2>&1) && code=0 || code=$?
+  [ "$code" = "$want" ] || fail "$name: exit status $code, not $want: $got"
+  grep -qF -- "$text" <<<"$got" || fail "$name: no \"$text\" in: $got"
+  if [ "$want" != 0 ] && { [ -e "$out" ] || [ -e "$out.zip" ]; }; then fail "$name: refused, but written"; fi
+done <<'TABLE'
+valid||0|wrote
+lf_only||1|fix: end every line with CR LF
+bom||1|byte-order mark
+malformed||1|the solver stops with a run-time error
+narrowing||1|[low-16]
+narrowing|--allow low-16|0|wrote
+empty||1|holds no test
+twice||1|is the test a too
+TABLE
+
+pkg=$work/out-valid
+# Every file of the package, one by one.
+expected=$(printf '%s\n' problem.yaml problem_statement/problem.en.tex data/sample/1.in data/sample/1.ans \
+  data/secret/{cycle_apart,negative,no_root,tree}.{in,ans} \
+  submissions/accepted/root_check.cpp submissions/wrong_answer/{also_checks_connectivity,trusts_a_tree}.cpp \
+  output_validators/checker_icpc/build input_validators/testlint_icpc/build | LC_ALL=C sort)
+got=$(cd "$pkg" && find . -type f ! -name '*.h' ! -name '*.cc' | sed 's|^\./||' | LC_ALL=C sort)
+[ "$got" = "$expected" ] || fail "package files: $(diff <(echo "$expected") <(echo "$got") | grep '^[<>]' | tr '\n' ' ')"
+[ "$(cat "$pkg/problem.yaml")" = $'name: Root Check\nvalidation: custom\nlimits:\n  time_limit: 1' ] ||
+  fail "problem.yaml: $(cat "$pkg/problem.yaml")"
+for t in "$work"/valid/*; do
+  n=$(basename "$t"); n=${n%.*}
+  cmp -s "$t" "$pkg/data/secret/$n.in" || fail "$n.in is not the test byte for byte"
+  cmp -s <("$solver" <"$t") "$pkg/data/secret/$n.ans" || fail "$n.ans is not the solver's answer"
+done
+[ "$(od -An -c "$pkg/data/sample/1.ans" | tr -s ' ')" = " 4 1 \r \n" ] || fail "sample answer"
+grep -q 'no test tells submissions/wrong_answer/no_16_bit_narrowing.cpp' <<<"$("$tool" --format icpc \
+  --tests "$work/valid" --out "$work/again" 2>&1)" || fail "the narrowing submission left out without a word"
+cmp -s "$pkg.zip" "$work/again.zip" || fail "a second run gives another zip"
+diff -r "$pkg" "$work/again" >/dev/null || fail "a second run gives another folder"
+unzip -tq "$pkg.zip" >/dev/null || fail "the zip does not test clean"
+[ "$(unzip -Z1 "$pkg.zip" | head -1)" = data/sample/1.ans ] || fail "zip order"
+
+# The validators, built as a judge host builds them.
+cp -r "$pkg" "$work/judge"
+(cd "$work/judge/output_validators/checker_icpc" && ./build) || fail "the output validator does not build"
+(cd "$work/judge/input_validators/testlint_icpc" && ./build) || fail "the input validator does not build"
+validator=$work/judge/output_validators/checker_icpc/run
+JUDGE_ICPC_VALIDATOR=$validator "$build/e2e/e2e_test" --gtest_filter='FrontEnds.*' --gtest_brief=1 >"$work/e2e.log" 2>&1 ||
+  { cat "$work/e2e.log"; fail "the package's output validator on the verdict table"; }
+for t in "$pkg"/data/*/*.in; do
+  "$work/judge/input_validators/testlint_icpc/run" <"$t" >/dev/null && code=0 || code=$?
+  [ "$code" = 42 ] || fail "the input validator rejects $(basename "$t"): $code"
+done
+"$work/judge/input_validators/testlint_icpc/run" <"$work/lf_only/tree.in" >/dev/null && code=0 || code=$?
+[ "$code" = 43 ] || fail "the input validator takes an LF-only test: $code"
+
+# The submissions, judged by the built checker-icpc on every test.
+mkdir -p "$work/fb" "$work/bin"
+for s in "$pkg"/submissions/*/*.cpp; do
+  ${CXX:-g++} -O2 -std=gnu++20 -o "$work/bin/s" "$s" 2>/dev/null || { fail "$s does not build"; continue; }
+  verdicts=""
+  for t in "$pkg"/data/*/*.in; do
+    "$work/bin/s" <"$t" >"$work/out" || true
+    "$icpc" "$t" "${t%.in}.ans" "$work/fb" <"$work/out" && code=0 || code=$?
+    verdicts+=" $code"
+  done
+  case $s in
+    */accepted/*) [[ ! $verdicts =~ 43 && ! $verdicts =~ " 1" ]] || fail "$(basename "$s") not accepted:$verdicts" ;;
+    *) [[ $verdicts =~ 43 ]] || fail "$(basename "$s") never judged wrong:$verdicts" ;;
+  esac
+done
+
+# The CMS task folder.
+cms=$work/cms
+"$tool" --format cms --tests "$work/valid" --out "$cms" --time-limit 2 >/dev/null || fail "cms: not written"
+[ "$(cat "$cms/task.yaml")" = $'name: rootcheck\ntitle: Root Check\ntime_limit: 2\nmemory_limit: 256\nn_input: 4\ninfile: ""\noutfile: ""' ] ||
+  fail "task.yaml: $(cat "$cms/task.yaml")"
+cmp -s "$cms/input/input0.txt" "$work/valid/cycle_apart.txt" || fail "cms: input0 is not the first test by name"
+cmp -s <("$solver" <"$work/valid/tree.in") "$cms/output/output3.txt" || fail "cms: output3 is not the solver's"
+cmp -s "$cms/check/checker" "$build/judges/checker-cms" && [ -x "$cms/check/checker" ] || fail "cms: check/checker"
+
+[ "$status" = 0 ] && echo "problem-package: every check passed"
+exit $status

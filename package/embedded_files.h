@@ -1,0 +1,17 @@
+// Files of the project that a problem package carries: the sources its
+// validators are built from, the submissions and the statement.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace package {
+
+struct EmbeddedFile {
+  std::string_view path;  // under the project's root
+  std::string_view bytes;
+};
+
+const std::vector<EmbeddedFile>& embeddedFiles();
+
+}  // namespace package

@@ -1,0 +1,459 @@
+// problem-package --format icpc|cms --tests DIR --out OUT [options]: makes
+// the whole problem package for a judge from a folder of tests. Every
+// regular file in DIR is a test, named by its file name without its
+// extension. Each test is read by the solver's own code: a test on which the
+// solver stops with a run-time error, or with a linter warning not allowed,
+// is refused with its place, and nothing is written. The answers are the
+// solver's. The same folder gives the same package, byte for byte.
+//
+// Exit status: 0 written, 1 refused (nothing written), 2 wrong command line.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/verdict.h"
+#include "package/embedded_files.h"
+#include "package/zip_writer.h"
+#include "testlint/byte_source.h"
+#include "testlint/report.h"
+#include "testlint/scan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWritten = 0;
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+
+const char kUsageText[] =
+    "usage: problem-package --format icpc|cms --tests DIR --out OUT [--time-limit SECONDS]\n"
+    "                       [--memory-limit MIB] [--sample FILE] [--allow KIND]... [--checker FILE]\n"
+    "Makes the problem package for a judge from a folder of tests: icpc writes the folder OUT and\n"
+    "OUT.zip (DOMjudge, Kattis); cms writes the task folder OUT. --allow KIND accepts a kind of\n"
+    "linter warning on purpose. --checker names the checker-cms program to ship (by default the\n"
+    "one beside this program).\n";
+
+struct Options {
+  std::string format;
+  fs::path tests;
+  fs::path out;
+  std::string timeLimit = "1";
+  std::string memoryLimit = "256";
+  std::optional<fs::path> sample;
+  std::optional<fs::path> checker;
+  testlint::Allowed allowed{};
+};
+
+struct Test {
+  std::string name;  // the test case's name
+  fs::path file;
+  std::string input;
+  std::string answer;
+};
+
+// The files of the package by their paths in it, in the order a zip lists
+// them; true marks a program.
+using Files = std::map<std::string, std::pair<std::string, bool>>;
+
+bool isDecimal(std::string_view s) {
+  const std::size_t dot = s.find('.');
+  const auto digits = [](std::string_view d) {
+    return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return dot == std::string_view::npos ? digits(s) : digits(s.substr(0, dot)) && digits(s.substr(dot + 1));
+}
+
+// A test's name must be a plain name in every judge's file system.
+bool isPlainName(std::string_view s) {
+  return !s.empty() && s[0] != '.' && std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+  });
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(bytes).str();
+}
+
+std::string embedded(std::string_view path) {
+  for (const package::EmbeddedFile& f : package::embeddedFiles()) {
+    if (f.path == path) return std::string(f.bytes);
+  }
+  std::fprintf(stderr, "problem-package: %.*s is missing from the program\n", static_cast<int>(path.size()),
+               path.data());
+  std::exit(kRefused);
+}
+
+// Reads a test through the solver's own code; false, with the findings on
+// standard error, when the package cannot take it.
+bool takeTest(const Options& o, Test& t) {
+  const std::string shownName = t.file.string();
+  const std::optional<std::string> bytes = readFile(t.file);
+  if (!bytes) {
+    std::fprintf(stderr, "%s: cannot be read: %s\n", shownName.c_str(), std::strerror(errno));
+    return false;
+  }
+  t.input = *bytes;
+  testlint::StringSource source(t.input);
+  const testlint::ScanResult result = testlint::scan(source);
+  const bool clean = testlint::warningsOf(result, o.allowed) == 0 && result.run.status == 0;
+  if (!clean) {
+    testlint::report(stderr, shownName, result, false, o.allowed);
+    if (result.run.status != 0) {
+      std::fprintf(stderr, "%s: refused: the solver stops with a run-time error on it\n", shownName.c_str());
+    } else {
+      std::fprintf(stderr, "%s: refused: it has a warning (accept a kind on purpose with --allow KIND)\n",
+                   shownName.c_str());
+    }
+    if (result.total[static_cast<std::size_t>(testlint::Kind::kLineFeedEndsNoLine)] > 0) {
+      std::fprintf(stderr, "%s: fix: end every line with CR LF, e.g. unix2dos \"%s\"\n", shownName.c_str(),
+                   shownName.c_str());
+    }
+    return false;
+  }
+  t.answer = result.run.output;
+  return true;
+}
+
+// Runs a program with the file as standard input and standard output into
+// another; its exit status, or -1.
+int runProgram(const std::vector<std::string>& argv, const fs::path& in, const fs::path& out) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (!std::freopen(in.c_str(), "rb", stdin) || !std::freopen(out.c_str(), "wb", stdout)) ::_exit(127);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  int raw = 0;
+  while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// Builds each submission as a judge would and runs it on every test: the
+// accepted one must pass them all, a wrong one must fail one, or it is left
+// out with a word. False when the accepted one fails.
+bool checkSubmissions(const std::vector<Test>& tests, Files& files) {
+  const char* cxx = std::getenv("CXX");
+  const std::string compiler = cxx && *cxx ? cxx : "g++";
+  char pattern[] = "/tmp/problem-package-XXXXXX";
+  if (!::mkdtemp(pattern)) return false;
+  const fs::path work = pattern;
+  bool ok = true;
+  for (auto it = files.begin(); it != files.end();) {
+    const std::string& path = it->first;
+    const bool accepted = path.starts_with("submissions/accepted/");
+    if (!accepted && !path.starts_with("submissions/wrong_answer/")) {
+      ++it;
+      continue;
+    }
+    const fs::path source = work / fs::path(path).filename();
+    std::ofstream(source, std::ios::binary) << it->second.first;
+    const fs::path program = work / "submission";
+    if (runProgram({compiler, "-O2", "-std=gnu++20", "-o", program.string(), source.string()}, "/dev/null",
+                   work / "compiler.txt") != 0) {
+      std::fprintf(stderr, "problem-package: %s does not build with %s; the submissions are not checked\n",
+                   path.c_str(), compiler.c_str());
+      break;
+    }
+    std::string failedOn;
+    for (const Test& t : tests) {
+      const fs::path in = work / "in";
+      const fs::path answer = work / "answer";
+      const fs::path out = work / "out";
+      std::ofstream(in, std::ios::binary) << t.input;
+      std::ofstream(answer, std::ios::binary) << t.answer;
+      const int status = runProgram({program.string()}, in, out);
+      const checker::Verdict v = checker::judge(out.c_str(), answer.c_str());
+      if (status != 0 || v.kind != checker::Verdict::Kind::kCorrect) {
+        failedOn = t.name;
+        break;
+      }
+    }
+    if (accepted && !failedOn.empty()) {
+      std::fprintf(stderr, "problem-package: %s fails on the test %s\n", path.c_str(), failedOn.c_str());
+      ok = false;
+    }
+    if (!accepted && failedOn.empty()) {
+      std::fprintf(stderr,
+                   "problem-package: no test tells %s from a right answer: it is left out (add a test that it "
+                   "gets wrong)\n",
+                   path.c_str());
+      it = files.erase(it);
+      continue;
+    }
+    ++it;
+  }
+  fs::remove_all(work);
+  return ok;
+}
+
+std::string validatorBuild(const std::string& what, const std::vector<std::string>& sources,
+                           const std::string& runScript) {
+  std::string script =
+      "#!/bin/sh\n"
+      "# Builds the " + what + " with the judge host's C++ compiler.\n"
+      "set -e\n"
+      "cd \"$(dirname \"$0\")\"\n"
+      "${CXX:-g++} -O2 -std=gnu++20 -I. -o " + (runScript.empty() ? "run" : "validator");
+  for (const std::string& s : sources) script += " " + s;
+  script += "\n";
+  if (!runScript.empty()) {
+    script += "cat > run <<'EOF'\n" + runScript + "EOF\nchmod +x run\n";
+  }
+  return script;
+}
+
+// The project's files under the folder `into` of the package.
+void addEmbedded(Files& files, const std::string& into, const std::vector<std::string>& paths) {
+  for (const std::string& p : paths) files[into + p] = {embedded(p), false};
+}
+
+Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample) {
+  Files files;
+  std::string allow;
+  for (std::size_t k = 0; k < o.allowed.size(); ++k) {
+    if (o.allowed[k]) allow += std::string(" --allow ") + testlint::kindId(static_cast<testlint::Kind>(k));
+  }
+  files["problem.yaml"] = {"name: Root Check\nvalidation: custom\nlimits:\n  time_limit: " + o.timeLimit + "\n", false};
+  files["problem_statement/problem.en.tex"] = {embedded("package/problem.en.tex"), false};
+  files["data/sample/" + sample.name + ".in"] = {sample.input, false};
+  files["data/sample/" + sample.name + ".ans"] = {sample.answer, false};
+  for (const Test& t : tests) {
+    files["data/secret/" + t.name + ".in"] = {t.input, false};
+    files["data/secret/" + t.name + ".ans"] = {t.answer, false};
+  }
+  const std::vector<std::string> checkerSources = {
+      "checker/byte_runs.cc",   "checker/byte_runs.h",      "checker/integer_stream.cc", "checker/integer_stream.h",
+      "checker/platform.h",     "checker/platform_posix.cc", "checker/verdict.cc",       "checker/verdict.h",
+      "checker/verdict_text.cc", "checker/verdict_text.h",  "judges/checker_icpc.cc",    "judges/report.h"};
+  const std::string out = "output_validators/checker_icpc/";
+  addEmbedded(files, out, checkerSources);
+  std::vector<std::string> compiled;
+  for (const std::string& s : checkerSources) {
+    if (s.ends_with(".cc")) compiled.push_back(s);
+  }
+  files[out + "build"] = {validatorBuild("output validator (checker-icpc)", compiled, ""), true};
+
+  const std::vector<std::string> lintSources = {
+      "solver/io_result.h",    "solver/platform.h",       "solver/root_check.cc",  "solver/root_check.h",
+      "solver/run_end.cc",     "solver/run_end.h",        "solver/run_to_end.h",   "solver/text_reader.cc",
+      "solver/text_reader.h",  "solver/text_writer.cc",   "solver/text_writer.h",  "solver/windows_errors.cc",
+      "solver/windows_errors.h", "testlint/byte_source.h", "testlint/icpc_validator.cc", "testlint/report.cc",
+      "testlint/report.h",     "testlint/scan.cc",        "testlint/scan.h",       "testlint/solver_run.cc",
+      "testlint/solver_run.h", "testlint/test_file.cc",   "testlint/test_file.h"};
+  const std::string in = "input_validators/testlint_icpc/";
+  addEmbedded(files, in, lintSources);
+  compiled.clear();
+  for (const std::string& s : lintSources) {
+    if (s.ends_with(".cc")) compiled.push_back(s);
+  }
+  files[in + "build"] = {
+      validatorBuild("input validator (testlint-icpc)", compiled,
+                     "#!/bin/sh\nexec \"$(dirname \"$0\")/validator\"" + allow + " \"$@\"\n"),
+      true};
+
+  for (const package::EmbeddedFile& f : package::embeddedFiles()) {
+    if (f.path.starts_with("package/submissions/")) {
+      files[std::string(f.path.substr(std::string_view("package/").size()))] = {std::string(f.bytes), false};
+    }
+  }
+  return files;
+}
+
+std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const char* argv0) {
+  Files files;
+  files["task.yaml"] = {"name: rootcheck\ntitle: Root Check\ntime_limit: " + o.timeLimit +
+                            "\nmemory_limit: " + o.memoryLimit + "\nn_input: " + std::to_string(tests.size()) +
+                            "\ninfile: \"\"\noutfile: \"\"\n",
+                        false};
+  for (std::size_t i = 0; i < tests.size(); ++i) {
+    files["input/input" + std::to_string(i) + ".txt"] = {tests[i].input, false};
+    files["output/output" + std::to_string(i) + ".txt"] = {tests[i].answer, false};
+  }
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  const fs::path checker = o.checker ? *o.checker : (error ? fs::path(argv0) : self).parent_path() / "checker-cms";
+  const std::optional<std::string> program = readFile(checker);
+  if (!program) {
+    std::fprintf(stderr, "problem-package: cannot read the checker %s (name it with --checker FILE)\n",
+                 checker.c_str());
+    return std::nullopt;
+  }
+  files["check/checker"] = {*program, true};
+  return files;
+}
+
+bool writeFile(const fs::path& path, const std::string& bytes, bool executable) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return false;
+  fs::permissions(path, executable ? fs::perms(0755) : fs::perms(0644));
+  return true;
+}
+
+// Writes the package into a new folder beside OUT, then puts it in OUT's
+// place: a reader never sees half a package.
+bool writePackage(const fs::path& out, const Files& files) {
+  if (fs::exists(out) && !fs::exists(out / "problem.yaml") && !fs::exists(out / "task.yaml")) {
+    std::fprintf(stderr, "problem-package: %s exists and is not a package this made: left as it is\n", out.c_str());
+    return false;
+  }
+  const fs::path fresh = out.string() + ".new";
+  fs::remove_all(fresh);
+  for (const auto& [path, file] : files) {
+    if (!writeFile(fresh / path, file.first, file.second)) {
+      std::fprintf(stderr, "problem-package: cannot write %s\n", (fresh / path).c_str());
+      return false;
+    }
+  }
+  fs::remove_all(out);
+  fs::rename(fresh, out);
+  return true;
+}
+
+int makePackage(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsageText, stdout);
+      return kWritten;
+    }
+    if (!value) {
+      std::fprintf(stderr, "problem-package: %s wants a value\n%s", argv[i], kUsageText);
+      return kUsage;
+    }
+    ++i;
+    if (arg == "--format") o.format = value;
+    else if (arg == "--tests") o.tests = value;
+    else if (arg == "--out") o.out = value;
+    else if (arg == "--time-limit") o.timeLimit = value;
+    else if (arg == "--memory-limit") o.memoryLimit = value;
+    else if (arg == "--sample") o.sample = value;
+    else if (arg == "--checker") o.checker = value;
+    else if (arg == "--allow") {
+      if (!testlint::takeAllowed("problem-package", value, o.allowed)) return kUsage;
+    } else {
+      std::fprintf(stderr, "problem-package: unknown option %s\n%s", argv[i - 1], kUsageText);
+      return kUsage;
+    }
+  }
+  if ((o.format != "icpc" && o.format != "cms") || o.tests.empty() || o.out.empty() || !isDecimal(o.timeLimit) ||
+      !isDecimal(o.memoryLimit)) {
+    std::fputs(kUsageText, stderr);
+    return kUsage;
+  }
+
+  // The tests, by name.
+  std::error_code error;
+  std::vector<fs::path> paths;
+  for (const fs::directory_entry& e : fs::directory_iterator(o.tests, error)) {
+    if (e.is_regular_file()) paths.push_back(e.path());
+  }
+  if (error) {
+    std::fprintf(stderr, "problem-package: cannot read the folder %s: %s\n", o.tests.c_str(), error.message().c_str());
+    return kRefused;
+  }
+  std::sort(paths.begin(), paths.end());
+  if (paths.empty()) {
+    std::fprintf(stderr, "problem-package: %s holds no test (every regular file in it is one)\n", o.tests.c_str());
+    return kRefused;
+  }
+  std::map<std::string, fs::path> byName;
+  bool ok = true;
+  std::vector<Test> tests;
+  for (const fs::path& p : paths) {
+    const std::string name = p.stem().string();
+    if (!isPlainName(name)) {
+      std::fprintf(stderr, "%s: refused: a test's name takes only letters, digits, '_', '-' and '.'\n", p.c_str());
+      ok = false;
+      continue;
+    }
+    if (const auto [at, fresh] = byName.emplace(name, p); !fresh) {
+      std::fprintf(stderr, "%s: refused: %s is the test %s too\n", p.c_str(), at->second.c_str(), name.c_str());
+      ok = false;
+      continue;
+    }
+    tests.push_back({name, p, "", ""});
+  }
+  for (Test& t : tests) ok = takeTest(o, t) && ok;
+
+  Test sample{"1", o.sample.value_or("examples/pairs.txt"), "", ""};
+  if (o.sample) {
+    sample.name = o.sample->stem().string();
+    ok = isPlainName(sample.name) && takeTest(o, sample) && ok;
+  } else {
+    sample.input = embedded("examples/pairs.txt");
+    testlint::StringSource source(sample.input);
+    sample.answer = testlint::scan(source).run.output;
+  }
+  if (!ok) {
+    std::fputs("problem-package: nothing written\n", stderr);
+    return kRefused;
+  }
+
+  std::optional<Files> files;
+  if (o.format == "icpc") {
+    files = icpcPackage(o, tests, sample);
+    std::vector<Test> all = tests;
+    all.push_back(sample);
+    if (!checkSubmissions(all, *files)) files.reset();
+  } else {
+    files = cmsPackage(o, tests, argv[0]);
+  }
+  if (!files || !writePackage(o.out, *files)) {
+    std::fputs("problem-package: nothing written\n", stderr);
+    return kRefused;
+  }
+  if (o.format == "icpc") {
+    package::ZipWriter zip;
+    for (const auto& [path, file] : *files) zip.add(path, file.first, file.second);
+    const fs::path zipPath = o.out.string() + ".zip";
+    if (!writeFile(zipPath, zip.finish(), false)) {
+      std::fprintf(stderr, "problem-package: cannot write %s\n", zipPath.c_str());
+      return kRefused;
+    }
+    std::printf("problem-package: wrote %s and %s (%zu tests)\n", o.out.c_str(), zipPath.c_str(), tests.size());
+  } else {
+    std::printf("problem-package: wrote %s (%zu tests)\n", o.out.c_str(), tests.size());
+  }
+  return kWritten;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return makePackage(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "problem-package: %s\nproblem-package: stopped\n", e.what());
+    return kRefused;
+  }
+}

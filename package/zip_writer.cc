@@ -1,0 +1,100 @@
+#include "package/zip_writer.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace package {
+namespace {
+
+std::uint32_t crc32(const std::string& bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const char b : bytes) c = table[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void put16(std::string& out, std::uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void put32(std::string& out, std::uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+constexpr std::uint32_t kDosTime = 0;                           // 00:00:00
+constexpr std::uint32_t kDosDate = (0 << 9) | (1 << 5) | 1;     // 1980-01-01
+constexpr std::uint32_t kVersionMadeByUnix = (3 << 8) | 20;     // Unix, zip 2.0
+constexpr std::uint32_t kVersionNeeded = 20;
+constexpr std::uint32_t kUtf8Names = 1 << 11;
+
+std::uint32_t size32(std::size_t n) {
+  if (n > 0xFFFFFFFEu) throw std::length_error("a zip entry or archive beyond 4 GiB");
+  return static_cast<std::uint32_t>(n);
+}
+
+}  // namespace
+
+void ZipWriter::add(const std::string& path, const std::string& bytes, bool executable) {
+  const Entry e{path, crc32(bytes), size32(bytes.size()), size32(data_.size()), executable};
+  put32(data_, 0x04034b50);
+  put16(data_, kVersionNeeded);
+  put16(data_, kUtf8Names);
+  put16(data_, 0);  // stored
+  put16(data_, kDosTime);
+  put16(data_, kDosDate);
+  put32(data_, e.crc);
+  put32(data_, e.size);
+  put32(data_, e.size);
+  put16(data_, size32(path.size()));
+  put16(data_, 0);  // no extra field
+  data_ += path;
+  data_ += bytes;
+  entries_.push_back(e);
+}
+
+std::string ZipWriter::finish() const {
+  std::string out = data_;
+  const std::uint32_t directoryAt = size32(out.size());
+  for (const Entry& e : entries_) {
+    put32(out, 0x02014b50);
+    put16(out, kVersionMadeByUnix);
+    put16(out, kVersionNeeded);
+    put16(out, kUtf8Names);
+    put16(out, 0);
+    put16(out, kDosTime);
+    put16(out, kDosDate);
+    put32(out, e.crc);
+    put32(out, e.size);
+    put32(out, e.size);
+    put16(out, size32(e.path.size()));
+    put16(out, 0);  // extra
+    put16(out, 0);  // comment
+    put16(out, 0);  // disk
+    put16(out, 0);  // internal attributes
+    put32(out, (e.executable ? 0100755u : 0100644u) << 16);
+    put32(out, e.offset);
+    out += e.path;
+  }
+  const std::uint32_t directorySize = size32(out.size()) - directoryAt;
+  put32(out, 0x06054b50);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, size32(entries_.size()));
+  put16(out, size32(entries_.size()));
+  put32(out, directorySize);
+  put32(out, directoryAt);
+  put16(out, 0);
+  return out;
+}
+
+}  // namespace package
