@@ -45,17 +45,20 @@ set(CPACK_PACKAGE_VENDOR "Root-check judge maintainers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "judging package of the root-check contest task")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "Three console programs for the root-check task of a programming contest."
+  "Console programs for the root-check task of a programming contest."
   "The task gives a list of integer pairs, each an arc; the answer is the"
   "number of distinct values and the root's value, or 0 0. A judge system"
   "runs two of them: solver reads a test's pair list on standard input and"
   "writes the reference answer line; checker scores a contestant's output"
   "file against that answer, 10 or 0 with a comment, and always exits with"
-  "status 0. testlint shows problem setters how the solver will read each"
-  "test, and where that is not what a person sees. All three are linked"
-  "statically, so that they run in a chroot or sandbox without shared"
-  "libraries, and are installed in /usr/libexec/root-check-judge, out of the"
-  "way of the system's commands.")
+  "status 0; checker-icpc, checker-cms, checker-testlib and checker-ejudge"
+  "give the same judgement in the protocols of ICPC packages, CMS, testlib"
+  "and ejudge. testlint shows problem setters how the solver will read each"
+  "test, and where that is not what a person sees; testlint-icpc is the"
+  "input validator and problem-package makes whole ICPC and CMS packages."
+  "All are linked statically, so that they run in a chroot or sandbox"
+  "without shared libraries, and are installed in"
+  "/usr/libexec/root-check-judge, out of the way of the system's commands.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
