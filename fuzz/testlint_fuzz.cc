@@ -116,6 +116,7 @@ bool placedAsTold(const testlint::Finding& f, std::string_view input, const Plac
     case Kind::kBeyondTableSize: return Places::has(p.tokens, at) || at == p.consumed;
     case Kind::kEndOfText: return (Places::has(p.endsOfText, at) || p.restAt == at) && c == 0x1A;
     case Kind::kLinesNeverRead: return p.restAt && at >= *p.restAt && inInput && !isSeparator(c);
+    case Kind::kByteOrderMark: return at == 0 && Places::has(p.tokens, at) && input.starts_with("\xEF\xBB\xBF");
     case Kind::kCount: break;
   }
   return false;
