@@ -62,6 +62,16 @@ class Places final : public solver::SolveListener {
   void pair(std::int32_t, std::int16_t, std::int16_t, std::int32_t) override {}
   void zeroPairs(std::int32_t, std::int32_t, std::int32_t) override {}
 
+  // Forgets the last input's places and keeps the lists' storage.
+  void clear() {
+    tokens.clear();
+    separatorSpans.clear();
+    skipSpans.clear();
+    endsOfText.clear();
+    restAt.reset();
+    consumed = 0;
+  }
+
   static bool has(const std::vector<std::uint64_t>& offsets, std::uint64_t at) {
     return std::binary_search(offsets.begin(), offsets.end(), at);
   }
@@ -86,13 +96,12 @@ class Places final : public solver::SolveListener {
 
 // The line of the byte at each offset (and one past the last), as a person
 // counts lines: an LF, a CR LF or a CR ends one.
-std::vector<std::uint64_t> linesOf(std::string_view input) {
-  std::vector<std::uint64_t> lines(input.size() + 1, 1);
+void linesOf(std::string_view input, std::vector<std::uint64_t>& lines) {
+  lines.assign(input.size() + 1, 1);
   for (std::size_t k = 0; k < input.size(); ++k) {
     const bool ends = input[k] == '\n' || (input[k] == '\r' && (k + 1 >= input.size() || input[k + 1] != '\n'));
     lines[k + 1] = lines[k] + ends;
   }
-  return lines;
 }
 
 using solver::isSeparator;
@@ -127,8 +136,13 @@ bool placedAsTold(const testlint::Finding& f, std::string_view input, const Plac
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
+  // Kept from input to input for their storage, which the sanitizer's
+  // allocator would otherwise take and poison anew for every input.
+  static Places places;
+  static std::vector<std::uint64_t> lines;
+  places.clear();
+
   testlint::StringSource source(input);
-  Places places;
   const testlint::ScanResult result = testlint::scan(source, &places);
 
   // The run the linter listened to is the solver's run without a listener,
@@ -152,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Every finding where the reader said its thing is, on its line.
-  const std::vector<std::uint64_t> lines = linesOf(input);
+  linesOf(input, lines);
   for (const testlint::Finding& f : result.findings) {
     const std::string where = std::to_string(static_cast<int>(f.kind)) + "@" + std::to_string(f.line) + ":" +
                               std::to_string(f.offset);

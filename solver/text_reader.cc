@@ -1,6 +1,7 @@
 #include "solver/text_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -56,8 +57,26 @@ std::optional<std::int32_t> convertToken(const char* at, const char* end) {
 
 TextReader::TextReader(Platform& platform, IoResult& ioResult, ReadListener* listener)
     : platform_(platform), ioResult_(ioResult), listener_(listener),
-      storage_(std::make_unique_for_overwrite<Buffer>()),
-      buffer_(storage_->bytes) {}
+      buffer_(takeBuffer(storage_)->bytes) {}
+
+namespace {
+std::atomic_flag processBufferTaken;
+}  // namespace
+
+// Standard input has one buffer for the whole process, in static storage: a
+// process that solves many times over (the linter, tests, fuzzing) then
+// reuses it instead of taking 64 KiB from the heap for every run. A reader
+// made while another still holds it takes a buffer of its own.
+TextReader::Buffer* TextReader::takeBuffer(std::unique_ptr<Buffer>& own) {
+  static Buffer processBuffer;
+  if (!processBufferTaken.test_and_set()) return &processBuffer;
+  own = std::make_unique_for_overwrite<Buffer>();
+  return own.get();
+}
+
+TextReader::~TextReader() {
+  if (!storage_) processBufferTaken.clear();
+}
 
 bool TextReader::refill() {
   if (exhausted_) return false;

@@ -84,6 +84,7 @@ class TextReader {
   TextReader(Platform& platform, IoResult& ioResult, ReadListener* listener = nullptr);
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
 
   // Tells the listener of the bytes read and not consumed, at the end.
   void tellRest();
@@ -215,10 +216,14 @@ class TextReader {
     if (listener_) listener_->lineSkip(offsetOf(from), {buffer_ + from, pos_ - from}, end);
   }
 
+  // The process's buffer when no other reader holds it; otherwise one from
+  // the heap, kept in `own`. The destructor gives the process's back.
+  static Buffer* takeBuffer(std::unique_ptr<Buffer>& own);
+
   Platform& platform_;
   IoResult& ioResult_;
   ReadListener* const listener_;
-  const std::unique_ptr<Buffer> storage_;
+  std::unique_ptr<Buffer> storage_;  // empty while the process's buffer is held
   char* const buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

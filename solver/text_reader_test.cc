@@ -201,6 +201,32 @@ TEST_F(TextReaderTest, LongLineIsSkippedInFewReads) {
   EXPECT_LE(platform.reads, 1'000'000u / (32 * 1024));  // whole buffers, not a few bytes a read
 }
 
+
+// Readers share the process's buffer only one at a time: one made while
+// another is alive, or after it is gone, reads its own bytes.
+TEST(TextReaderBuffers, ReadersAliveAtOnceKeepTheirOwnBytes) {
+  struct Reading {
+    // Numbers that fill more than one buffer, so that every reader refills.
+    explicit Reading(int from) {
+      for (int k = 0; k < 20'000; ++k) platform.input += std::to_string(from + k) + "\r\n";
+      reader.emplace(platform, ioResult);
+    }
+    FakePlatform platform;
+    IoResult ioResult;
+    std::optional<TextReader> reader;
+  };
+  Reading first(100'000), second(200'000);
+  for (int k = 0; k < 10'000; ++k) {
+    ASSERT_EQ(first.reader->readNumber(), 100'000 + k);
+    ASSERT_EQ(second.reader->readNumber(), 200'000 + k);
+  }
+  first.reader.reset();
+  Reading third(300'000);
+  for (int k = 0; k < 10'000; ++k) {
+    ASSERT_EQ(third.reader->readNumber(), 300'000 + k);
+    ASSERT_EQ(second.reader->readNumber(), 210'000 + k);
+  }
+}
 TEST_F(TextReaderTest, ReadErrorIsStickyAndEndsTheLine) {
   platform.input = "12 34\r\n56";
   platform.readFault = FakeFault{3, 5};

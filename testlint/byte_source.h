@@ -1,4 +1,4 @@
-// Where the linter's two passes over a test take its bytes from: a file, or
+// Where the linter takes a test's bytes from, in one pass: a file, or
 // (in tests and fuzz targets) a string.
 #pragma once
 
