@@ -1,8 +1,9 @@
 // The linter on arbitrary bytes. It must not crash or hang; the solver's
 // run that it listens to must be the solver's run without a listener, and
-// the pairs it kept must give that run's answer; every finding must stand
-// where the reader said the thing it names is, on the line a person counts
-// there; and the findings must not depend on how the bytes arrive.
+// the pairs solve tells of must give that run's answer; every finding must
+// stand where the reader said the thing it names is, on the line a person
+// counts there; and neither the findings nor the pairs may depend on how the
+// bytes arrive.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,19 +30,21 @@ namespace {
   std::abort();
 }
 
-std::string described(const testlint::ScanResult& r) {
+std::string described(const testlint::ScanResult& r, const testlint::PairTally& tally) {
   std::string text;
   for (const testlint::Finding& f : r.findings) {
     text += std::to_string(static_cast<int>(f.kind)) + "@" + std::to_string(f.line) + ":" +
             std::to_string(f.offset) + " " + f.text + "\n";
   }
   for (const std::uint64_t n : r.total) text += std::to_string(n) + " ";
-  return text + "\n" + testlint::answerOf(r.pairs, r.zeroPairs);
+  return text + "\n" + std::to_string(tally.pairs.size()) + " pairs, " + std::to_string(tally.zeros) + " (0, 0), " +
+         tally.answer();
 }
 
-// Where the reader said things are, told to a listener of its own. Events
-// come in the order of the input, so each list is sorted.
-class Places final : public solver::SolveListener {
+// Where the reader said things are, told to a listener of its own, and the
+// pairs solve tallied. Events come in the order of the input, so each list
+// is sorted.
+class Places final : public testlint::PairTally {
  public:
   struct Span {
     std::uint64_t offset;
@@ -50,6 +53,7 @@ class Places final : public solver::SolveListener {
 
   void separators(std::uint64_t offset, std::string_view bytes) override { span(offset, bytes, separatorSpans); }
   void token(const solver::TokenRead& t) override {
+    PairTally::token(t);
     tokens.push_back(t.offset);
     consumed = t.offset + t.bytes.size();
   }
@@ -58,12 +62,10 @@ class Places final : public solver::SolveListener {
   }
   void endOfText(std::uint64_t offset) override { endsOfText.push_back(offset); }
   void rest(std::uint64_t offset, std::string_view) override { restAt = offset; }
-  void pairCount(std::int16_t) override {}
-  void pair(std::int32_t, std::int16_t, std::int16_t, std::int32_t) override {}
-  void zeroPairs(std::int32_t, std::int32_t, std::int32_t) override {}
 
-  // Forgets the last input's places and keeps the lists' storage.
+  // Forgets the last input's places and pairs and keeps the lists' storage.
   void clear() {
+    PairTally::clear();
     tokens.clear();
     separatorSpans.clear();
     skipSpans.clear();
@@ -157,9 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     broken("the scan and the solver disagree on a malformed number", input, result.stopsWith106 ? "106" : "no 106",
            std::to_string(plain.status));
   }
-  if (!result.stopsWith106 && testlint::answerOf(result.pairs, result.zeroPairs) != plain.output) {
-    broken("the scan's pairs give another answer than the solver", input,
-           testlint::answerOf(result.pairs, result.zeroPairs), plain.output);
+  if (!result.stopsWith106 && places.answer() != plain.output) {
+    broken("the pairs solve told of give another answer than the solver", input, places.answer(), plain.output);
   }
   if (result.findings.size() > testlint::ScanResult::kMaxShown * static_cast<std::size_t>(testlint::Kind::kCount)) {
     broken("more findings shown than the cap", input, std::to_string(result.findings.size()), "");
@@ -178,10 +179,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One byte a read, and reads of a size taken from the input: every split
   // of a token, a line end or a 0x1A falls on some read boundary. The
   // results are compared whole; their text is made only to show a difference.
+  static testlint::PairTally tally;
   for (const std::size_t chunk : {std::size_t{1}, std::size_t{1} + (size == 0 ? 0 : data[0] % 64)}) {
     testlint::StringSource pieces(input, chunk);
-    const testlint::ScanResult got = testlint::scan(pieces);
-    if (!(got == result)) broken("the scan depends on the read sizes", input, described(got), described(result));
+    tally.clear();
+    const testlint::ScanResult got = testlint::scan(pieces, &tally);
+    if (!(got == result) || !(tally == places)) {
+      broken("the scan depends on the read sizes", input, described(got, tally), described(result, places));
+    }
   }
   return 0;
 }

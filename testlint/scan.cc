@@ -1,8 +1,9 @@
 #include "testlint/scan.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -28,30 +29,67 @@ bool isHiddenControl(char c) {
          c != kEndOfText;
 }
 
+// A number as a part of a message.
+class Decimal {
+ public:
+  explicit Decimal(std::int64_t n) : size_(static_cast<std::size_t>(std::to_chars(digits_, std::end(digits_), n).ptr - digits_)) {}
+  operator std::string_view() const { return {digits_, size_}; }
+
+ private:
+  char digits_[20];
+  std::size_t size_;
+};
+
 // The bytes as a message shows them: printable ASCII as it is, every other
 // byte as \xNN.
-std::string shown(std::string_view bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x20 && b < 0x7F && b != '\\' && b != '"') {
-      text += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
-      text += escaped;
+class Shown {
+ public:
+  explicit Shown(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : bytes.substr(0, kMaxBytes)) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b >= 0x20 && b < 0x7F && b != '\\' && b != '"') {
+        text_[size_++] = c;
+      } else {
+        const char escaped[] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
+        std::memcpy(text_ + size_, escaped, sizeof escaped);
+        size_ += sizeof escaped;
+      }
     }
   }
+  operator std::string_view() const { return {text_, size_}; }
+
+  static constexpr std::size_t kMaxBytes = 32;  // the most a finding shows
+  static_assert(kMaxBytes >= solver::kMaxToken && kMaxBytes >= kShownBytes);
+
+ private:
+  char text_[4 * kMaxBytes];
+  std::size_t size_ = 0;
+};
+
+// A message from its parts, each text, a Decimal or Shown bytes, made in one
+// allocation: a file can hold many findings that are shown.
+template <typename... Parts>
+std::string message(const Parts&... parts) {
+  std::string text;
+  text.reserve((std::string_view(parts).size() + ...));
+  (text.append(std::string_view(parts)), ...);
   return text;
 }
 
-// The bytes in double quotes, as shown().
-std::string quoted(std::string_view bytes) {
-  std::string text = "\"";
-  text += shown(bytes);
-  text += '"';
-  return text;
-}
+// "pair N", what a line skip follows.
+class PairName {
+ public:
+  explicit PairName(std::int32_t index) {
+    std::memcpy(text_, "pair ", 5);
+    size_ = static_cast<std::size_t>(std::to_chars(text_ + 5, std::end(text_), index).ptr - text_);
+  }
+  operator std::string_view() const { return {text_, size_}; }
+
+ private:
+  char text_[16];
+  std::size_t size_;
+};
 
 struct Place {
   std::uint64_t line;
@@ -135,9 +173,9 @@ class Linter final : public solver::SolveListener {
       const Place at = lines_.at(bytes, k);
       const auto c = static_cast<unsigned char>(bytes[k]);
       add(Kind::kControlSeparator, at, [c] {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", c);
-        return std::string("the control byte ") + hex + " is taken as a blank";
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const char hex[] = {'0', 'x', kHex[c >> 4], kHex[c & 0xF]};
+        return message("the control byte ", std::string_view(hex, sizeof hex), " is taken as a blank");
       });
     }
     lines_.finish(bytes);
@@ -164,7 +202,7 @@ class Linter final : public solver::SolveListener {
     const std::string_view bytes = t.bytes;
     if (t.split) {
       add(Kind::kSplitToken, at, [] {
-        return std::string(
+        return message(
             "this token is longer than 32 bytes: its first 32 bytes are read as one number, and what follows as the "
             "next");
       });
@@ -172,16 +210,16 @@ class Linter final : public solver::SolveListener {
     if (!t.isNumber) {
       if (t.offset == 0 && bytes.starts_with(kByteOrderMark)) {
         add(Kind::kByteOrderMark, at, [] {
-          return std::string(
+          return message(
               "the file starts with a UTF-8 byte-order mark (bytes EF BB BF), which the solver reads as part of the "
               "first number: save the file without it");
         });
       }
       result_.stopsWith106 = true;
       add(Kind::kMalformedNumber, at, [&] {
-        return quoted(bytes) +
-               " is not a number within 32 bits: the solver stops with run-time error 106, and its solution "
-               "file will hold a report that no output can match";
+        return message("\"", Shown(bytes),
+                       "\" is not a number within 32 bits: the solver stops with run-time error 106, and its "
+                       "solution file will hold a report that no output can match");
       });
       return false;
     }
@@ -219,8 +257,10 @@ class Linter final : public solver::SolveListener {
         while (k < feed && isSeparator(line[k])) ++k;
         if (k < feed) skip_.skipped = lines_.at(bytes, k);
       }
-      if (skip_.skipped && skip_.skippedText.size() < kShownBytes) {
-        skip_.skippedText += line.substr(k, std::min(feed - k, kShownBytes - skip_.skippedText.size()));
+      if (skip_.skipped && skip_.skippedSize < kShownBytes) {
+        const std::size_t n = std::min(feed - k, kShownBytes - skip_.skippedSize);
+        std::memcpy(skip_.skippedText + skip_.skippedSize, line.data() + k, n);
+        skip_.skippedSize += n;
       }
       if (feed < line.size()) skip_.lineFeed = lines_.at(bytes, feed);
       k = feed;
@@ -247,7 +287,7 @@ class Linter final : public solver::SolveListener {
   void rest(std::uint64_t, std::string_view bytes) override {
     // Pairs past the end of the text stand in front of a 0x1A as a read
     // that met it does.
-    if (!endOfText_ && result_.zeroPairs > 0 && !bytes.empty() && bytes.front() == kEndOfText) {
+    if (!endOfText_ && zeroPairs_ > 0 && !bytes.empty() && bytes.front() == kEndOfText) {
       endOfText_ = lines_.next(kEndOfText);
     }
     stillToRead_ = true;
@@ -260,24 +300,25 @@ class Linter final : public solver::SolveListener {
     if (tokens_ > 0 && n != line_[0].value) {
       const Token& count = line_[0];
       add(Kind::kLow16, count.at, [&] {
-        return "the pair count " + shown(count.text()) + " is kept as its low 16 bits, " + std::to_string(n) +
-               (n <= 0 ? ": no pair is read" : ": " + std::to_string(n) + " pairs are read");
+        return n <= 0 ? message("the pair count ", Shown(count.text()), " is kept as its low 16 bits, ", Decimal(n),
+                                ": no pair is read")
+                      : message("the pair count ", Shown(count.text()), " is kept as its low 16 bits, ", Decimal(n),
+                                ": ", Decimal(n), " pairs are read");
       });
     }
-    endLine([] { return std::string("the pair count"); }, n > 0);
+    endLine([] { return std::string_view("the pair count"); }, n > 0);
   }
 
-  // The usual pair, two numbers within 16 bits on one line, is tallied and
-  // kept; the rest is out of line.
-  void pair(std::int32_t index, std::int16_t x, std::int16_t y, std::int32_t values) override {
+  // The usual pair, two numbers within 16 bits on one line, only counts
+  // the distinct values; the rest is out of line.
+  void pair(std::int32_t index, std::int16_t, std::int16_t, std::int32_t values) override {
     const bool usual = tokens_ >= 2 && line_[0].size == 0 && line_[1].size == 0 && line_[1].at.line == line_[0].at.line;
     if (!usual && !oddPair(index, values)) {
-      endLine([index] { return "pair " + std::to_string(index); }, false);
+      endLine([index] { return PairName(index); }, false);
       return;
     }
     counted(values, line_[0].at);
-    result_.pairs.emplace_back(x, y);
-    endLine([index] { return "pair " + std::to_string(index); }, false);
+    endLine([index] { return PairName(index); }, false);
   }
 
   // A pair's findings; false when it is missing (no number was read).
@@ -286,22 +327,22 @@ class Linter final : public solver::SolveListener {
       missingFrom(index, 1, values);
       return false;
     }
-    const auto name = [index] { return "pair " + std::to_string(index); };
+    const PairName name(index);
     const Token& first = line_[0];
     const Token* second = tokens_ > 1 ? &line_[1] : nullptr;
     if (!second) {
-      add(Kind::kMissingPairs, first.at, [&] { return name() + " holds one number: its second reads as 0"; });
+      add(Kind::kMissingPairs, first.at, [&] { return message(name, " holds one number: its second reads as 0"); });
     }
     for (const Token* t : {&first, second}) {
       if (t && low16(t->value) != t->value) {
         add(Kind::kLow16, t->at,
-            [&] { return shown(t->text()) + " is kept as its low 16 bits, " + std::to_string(low16(t->value)); });
+            [&] { return message(Shown(t->text()), " is kept as its low 16 bits, ", Decimal(low16(t->value))); });
       }
     }
     if (second && second->at.line > first.at.line) {
       add(Kind::kPairOverTwoLines, second->at, [&] {
-        return name() + " is written over two lines, from line " + std::to_string(first.at.line) +
-               ": the rest of this line is skipped, and the next pair is read from the line after it";
+        return message(name, " is written over two lines, from line ", Decimal(static_cast<std::int64_t>(first.at.line)),
+                       ": the rest of this line is skipped, and the next pair is read from the line after it");
       });
     }
     return true;
@@ -320,9 +361,9 @@ class Linter final : public solver::SolveListener {
     }
     if (pastTableSize_) {
       add(Kind::kBeyondTableSize, *pastTableSize_, [&] {
-        return "this pair brings the distinct values past " + std::to_string(kTableSize) +
-               ", the table size the task was written for; " + std::to_string(distinct_) +
-               " in all (the solver still answers)";
+        return message("this pair brings the distinct values past ", Decimal(kTableSize),
+                       ", the table size the task was written for; ", Decimal(distinct_),
+                       " in all (the solver still answers)");
       });
     }
     result_.readError = source.error();
@@ -347,7 +388,8 @@ class Linter final : public solver::SolveListener {
   // What the line skip of the current line passed.
   struct Skip {
     std::optional<Place> skipped;  // the first word of the rest of the line
-    std::string skippedText;
+    char skippedText[kShownBytes];  // its first bytes
+    std::size_t skippedSize = 0;
     std::optional<Place> lineFeed;   // the first LF alone
     std::optional<Place> swallowed;  // the first word after it
     std::uint64_t lineFeeds = 0;
@@ -363,6 +405,7 @@ class Linter final : public solver::SolveListener {
   template <typename Text>
   void add(Kind kind, Place at, Text&& text) {
     if (result_.total[static_cast<std::size_t>(kind)]++ < ScanResult::kMaxShown) {
+      if (result_.findings.empty()) result_.findings.reserve(kFirstFindings);
       result_.findings.push_back({kind, at.line, at.offset, text()});
     }
   }
@@ -380,23 +423,21 @@ class Linter final : public solver::SolveListener {
   [[gnu::noinline]] void skipFindings(const After& after, bool pairsFollow) {
     if (skip_.crAlone) {
       add(Kind::kCarriageReturnAlone, *skip_.crAlone,
-          [] { return std::string("a CR alone ends this line, for the solver as for a person"); });
+          [] { return message("a CR alone ends this line, for the solver as for a person"); });
     }
     if (skip_.skipped) {
-      std::string& text = skip_.skippedText;
-      while (!text.empty() && isSeparator(text.back())) text.pop_back();
+      std::string_view text(skip_.skippedText, skip_.skippedSize);
+      while (!text.empty() && isSeparator(text.back())) text.remove_suffix(1);
       add(Kind::kSkippedTokens, *skip_.skipped,
-          [&] { return quoted(text) + " after " + after() + " is skipped with the rest of the line"; });
+          [&] { return message("\"", Shown(text), "\" after ", after(), " is skipped with the rest of the line"); });
     }
     if (skip_.swallowed) {
       add(Kind::kLineFeedEndsNoLine, *skip_.lineFeed, [&] {
-        std::string text = "an LF alone ends no line: the line skip after " + after() + " goes on past " +
-                           std::to_string(skip_.lineFeeds) + " LF-only line end(s)";
-        if (skip_.end == solver::LineEnd::kEndOfInput) {
-          text += " to the end of the input";
-          if (pairsFollow) text += ", so every pair reads as (0, 0)";
-        }
-        return text;
+        const bool toTheEnd = skip_.end == solver::LineEnd::kEndOfInput;
+        return message("an LF alone ends no line: the line skip after ", after(), " goes on past ",
+                       Decimal(static_cast<std::int64_t>(skip_.lineFeeds)), " LF-only line end(s)",
+                       toTheEnd ? " to the end of the input" : "",
+                       toTheEnd && pairsFollow ? ", so every pair reads as (0, 0)" : "");
       });
     }
     skip_ = Skip{};
@@ -404,17 +445,16 @@ class Linter final : public solver::SolveListener {
 
   // Pairs past the end of the text, from `from`: each reads as (0, 0).
   void missingFrom(std::int32_t from, std::int32_t count, std::int32_t values) {
-    if (result_.zeroPairs == 0) {
+    if (zeroPairs_ == 0) {
       const std::int32_t n = n_;
       add(Kind::kMissingPairs, lines_.atEnd(), [from, n] {
-        return (from == n ? "pair " + std::to_string(n) + " is announced but missing: it reads"
-                          : "pairs " + std::to_string(from) + " to " + std::to_string(n) +
-                                " are announced but missing: each reads") +
-               " as (0, 0)";
+        return from == n ? message("pair ", Decimal(n), " is announced but missing: it reads as (0, 0)")
+                         : message("pairs ", Decimal(from), " to ", Decimal(n),
+                                   " are announced but missing: each reads as (0, 0)");
       });
       counted(values, lines_.atEnd());
     }
-    result_.zeroPairs += static_cast<std::uint64_t>(count);
+    zeroPairs_ += static_cast<std::uint64_t>(count);
   }
 
   // The table holds `values` distinct values after a pair at `at`.
@@ -433,8 +473,8 @@ class Linter final : public solver::SolveListener {
         if (isSeparator(c)) continue;
         const Place text = lines_.at(bytes, k);
         add(Kind::kEndOfText, *endOfText_, [text] {
-          return "a 0x1A byte ends the text here: what follows it, from line " + std::to_string(text.line) +
-                 ", is never read";
+          return message("a 0x1A byte ends the text here: what follows it, from line ",
+                         Decimal(static_cast<std::int64_t>(text.line)), ", is never read");
         });
         afterEndOfText_ = false;
         endOfTextChecked_ = true;
@@ -445,8 +485,8 @@ class Linter final : public solver::SolveListener {
       } else if (!linesChecked_ && !isSeparator(c)) {
         const std::int16_t n = n_;
         add(Kind::kLinesNeverRead, lines_.at(bytes, k), [n] {
-          return "the pair list ends before this (" + std::to_string(n < 0 ? 0 : n) +
-                 " pairs were announced): this line and every line after it are never read";
+          return message("the pair list ends before this (", Decimal(n < 0 ? 0 : n),
+                         " pairs were announced): this line and every line after it are never read");
         });
         linesChecked_ = true;
       }
@@ -459,7 +499,11 @@ class Linter final : public solver::SolveListener {
 
   Lines lines_;
   ScanResult result_;
+  // Room for the findings of most files, taken with the first of them.
+  static constexpr std::size_t kFirstFindings = 16;
+
   std::int16_t n_ = 0;
+  std::uint64_t zeroPairs_ = 0;  // pairs past the end of the text, so far
   Token line_[2];           // the first two numbers of the current line
   std::size_t tokens_ = 0;  // the numbers read on it
   Skip skip_;
@@ -535,7 +579,7 @@ namespace {
 // Tells two listeners of every step, the linter first.
 class Both final : public solver::SolveListener {
  public:
-  Both(solver::SolveListener& first, solver::SolveListener& second) : first_(first), second_(second) {}
+  Both(Linter& first, solver::SolveListener& second) : first_(first), second_(second) {}
   void separators(std::uint64_t offset, std::string_view bytes) override {
     first_.separators(offset, bytes);
     second_.separators(offset, bytes);
@@ -570,7 +614,7 @@ class Both final : public solver::SolveListener {
   }
 
  private:
-  solver::SolveListener& first_;
+  Linter& first_;  // a final class: its calls need no lookup
   solver::SolveListener& second_;
 };
 
@@ -578,8 +622,9 @@ class Both final : public solver::SolveListener {
 
 ScanResult scan(ByteSource& input, solver::SolveListener* alsoTell) {
   Linter linter;
-  Both both(linter, alsoTell ? *alsoTell : linter);
-  solver::RunResult run = runSolver(input, alsoTell ? static_cast<solver::SolveListener*>(&both) : &linter);
+  if (!alsoTell) return linter.finish(input, runSolver(input, &linter));
+  Both both(linter, *alsoTell);
+  solver::RunResult run = runSolver(input, &both);
   return linter.finish(input, std::move(run));
 }
 

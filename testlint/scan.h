@@ -11,7 +11,6 @@
 #include <optional>
 #include <string_view>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "solver/run_to_end.h"
@@ -63,10 +62,6 @@ struct ScanResult {
   static constexpr std::uint64_t kMaxShown = 3;
   std::vector<Finding> findings;
   std::array<std::uint64_t, static_cast<std::size_t>(Kind::kCount)> total{};  // found, shown or not
-  // The pairs the solver tallies, as it narrows them; then zeroPairs more,
-  // the pairs announced but missing, each read as (0, 0).
-  std::vector<std::pair<std::int16_t, std::int16_t>> pairs;
-  std::uint64_t zeroPairs = 0;
   bool stopsWith106 = false;  // a malformed number stops the solver
   int readError = 0;          // the file could not be read to its end
   solver::RunResult run;      // what the solver writes for the test, and its exit status

@@ -81,11 +81,12 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
   };
   for (const auto& c : cases) {
     StringSource source(c.input);
-    const ScanResult r = scan(source);
+    PairTally tally;
+    const ScanResult r = scan(source, &tally);
     EXPECT_EQ(found(r), c.findings) << c.name;
     EXPECT_EQ(solverAnswer(c.input), c.answer) << c.name;
     if (!r.stopsWith106) {
-      EXPECT_EQ(answerOf(r.pairs, r.zeroPairs), c.answer) << c.name;
+      EXPECT_EQ(tally.answer(), c.answer) << c.name;
     }
   }
 }
@@ -114,12 +115,13 @@ TEST(Scan, FindsMoreThanTheTableSize) {
   };
   const std::string beyond = pairs(2500);
   StringSource source(beyond);
-  const ScanResult r = scan(source);
+  PairTally tally;
+  const ScanResult r = scan(source, &tally);
   // The pair on line 2001 brings the 2001st value; the line starts after
   // "2500\r\n" and the lines "0 v\r\n" for v from 1 to 1999.
   const std::uint64_t offset = 6 + 9 * 5 + 90 * 6 + 900 * 7 + 1000 * 8;
   EXPECT_EQ(found(r), (std::vector<Expected>{{Kind::kBeyondTableSize, 2001, offset}}));
-  EXPECT_EQ(answerOf(r.pairs, r.zeroPairs), "2501 0\r\n");
+  EXPECT_EQ(tally.answer(), "2501 0\r\n");
   EXPECT_EQ(solverAnswer(beyond), "2501 0\r\n");
 
   const std::string atTheSize = pairs(1999);  // exactly 2000 values
@@ -127,16 +129,18 @@ TEST(Scan, FindsMoreThanTheTableSize) {
   EXPECT_EQ(found(scan(exact)), std::vector<Expected>{});
 }
 
-// The pairs the scan finds are the pairs the solver tallies, whatever the
-// read sizes: on every whole run of the solver's table, they give its answer.
+// The pairs the scan hears of are the pairs the solver tallies, whatever
+// the read sizes: on every whole run of the solver's table, they give its
+// answer.
 TEST(Scan, ItsPairsGiveTheSolversAnswer) {
   for (const solver::SolverCase& c : solver::solverCases()) {
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, SIZE_MAX}) {
       StringSource source(c.input, chunk);
-      const ScanResult r = scan(source);
+      PairTally tally;
+      const ScanResult r = scan(source, &tally);
       EXPECT_EQ(r.stopsWith106, c.status == 106) << c.name;
       if (!r.stopsWith106) {
-        EXPECT_EQ(answerOf(r.pairs, r.zeroPairs), c.output) << c.name << ", " << chunk;
+        EXPECT_EQ(tally.answer(), c.output) << c.name << ", " << chunk;
       }
     }
   }
