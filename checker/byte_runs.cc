@@ -30,7 +30,9 @@ using Run = std::size_t (*)(const unsigned char*, std::size_t);
 // Each form tests 64 bytes a step: blanks first, the usual padding, with one
 // compare a vector; a step that holds anything else is tested in full, and
 // the run's exact end is found from the mask of bytes that end it. What is
-// left, less than a step, goes 16 bytes and then a byte at a time.
+// left, less than a step, goes 16 bytes and then a byte at a time. A whole
+// step of the run is marked likely, so that the loop goes on with one taken
+// branch a step: laid out with two, it ran at a third of the speed.
 
 // A bit for each of 16 bytes that is not white space: neither a blank nor,
 // counted from tab, among the five control bytes tab to CR.
@@ -63,7 +65,7 @@ std::size_t sse2SpaceRun(const unsigned char* p, std::size_t n) {
     const __m128i a = load16(p + i), b = load16(p + i + 16), c = load16(p + i + 32), d = load16(p + i + 48);
     const __m128i blanks = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a, blank), _mm_cmpeq_epi8(b, blank)),
                                          _mm_and_si128(_mm_cmpeq_epi8(c, blank), _mm_cmpeq_epi8(d, blank)));
-    if (_mm_movemask_epi8(blanks) == 0xFFFF) continue;
+    if (_mm_movemask_epi8(blanks) == 0xFFFF) [[likely]] continue;
     const std::uint64_t ends = std::uint64_t{notSpace16(a)} | std::uint64_t{notSpace16(b)} << 16 |
                                std::uint64_t{notSpace16(c)} << 32 | std::uint64_t{notSpace16(d)} << 48;
     if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends));
@@ -78,7 +80,7 @@ std::size_t sse2ZeroRun(const unsigned char* p, std::size_t n) {
     const __m128i a = load16(p + i), b = load16(p + i + 16), c = load16(p + i + 32), d = load16(p + i + 48);
     const __m128i zeros = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(b, zero)),
                                         _mm_and_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(d, zero)));
-    if (_mm_movemask_epi8(zeros) == 0xFFFF) continue;
+    if (_mm_movemask_epi8(zeros) == 0xFFFF) [[likely]] continue;
     const std::uint64_t ends = std::uint64_t{notZero16(a)} | std::uint64_t{notZero16(b)} << 16 |
                                std::uint64_t{notZero16(c)} << 32 | std::uint64_t{notZero16(d)} << 48;
     return i + static_cast<std::size_t>(std::countr_zero(ends));
@@ -108,7 +110,7 @@ __attribute__((target("avx2"))) std::size_t avx2SpaceRun(const unsigned char* p,
   for (; i + 64 <= n; i += 64) {
     const __m256i a = load32(p + i), b = load32(p + i + 32);
     const __m256i blanks = _mm256_and_si256(_mm256_cmpeq_epi8(a, blank), _mm256_cmpeq_epi8(b, blank));
-    if (_mm256_movemask_epi8(blanks) == -1) continue;
+    if (_mm256_movemask_epi8(blanks) == -1) [[likely]] continue;
     const std::uint64_t ends = std::uint64_t{notSpace32(a)} | std::uint64_t{notSpace32(b)} << 32;
     if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends));
   }
@@ -116,11 +118,14 @@ __attribute__((target("avx2"))) std::size_t avx2SpaceRun(const unsigned char* p,
 }
 
 __attribute__((target("avx2"))) std::size_t avx2ZeroRun(const unsigned char* p, std::size_t n) {
+  const __m256i zero = _mm256_set1_epi8('0');
   std::size_t i = 0;
   for (; i + 64 <= n; i += 64) {
-    const std::uint64_t ends = std::uint64_t{notZero32(load32(p + i))} | std::uint64_t{notZero32(load32(p + i + 32))}
-                                                                             << 32;
-    if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends));
+    const __m256i a = load32(p + i), b = load32(p + i + 32);
+    const __m256i zeros = _mm256_and_si256(_mm256_cmpeq_epi8(a, zero), _mm256_cmpeq_epi8(b, zero));
+    if (_mm256_movemask_epi8(zeros) == -1) [[likely]] continue;
+    const std::uint64_t ends = std::uint64_t{notZero32(a)} | std::uint64_t{notZero32(b)} << 32;
+    return i + static_cast<std::size_t>(std::countr_zero(ends));
   }
   return tail16<notZero16, plainZeroRun>(p, i, n);
 }
