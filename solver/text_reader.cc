@@ -94,14 +94,6 @@ bool TextReader::refill() {
   return false;
 }
 
-void TextReader::tellSeparators(std::size_t from, std::size_t to) {
-  listener_->separators(offsetOf(from), {buffer_ + from, to - from});
-}
-
-void TextReader::tellToken(std::size_t from, std::int32_t value) {
-  listener_->token({offsetOf(from), {buffer_ + from, pos_ - from}, value, true, false});
-}
-
 void TextReader::tellRest() {
   if (listener_) listener_->rest(offsetOf(pos_), {buffer_ + pos_, end_ - pos_});
 }

@@ -206,10 +206,13 @@ class TextReader {
   std::uint64_t offsetOf(std::size_t pos) const { return base_ + pos; }
 
   // Tell the listener of separators from `from` to `to`, and of a plain
-  // decimal token from `from` to pos_; out of line, so that the fast path
-  // without a listener stays small.
-  void tellSeparators(std::size_t from, std::size_t to);
-  void tellToken(std::size_t from, std::int32_t value);
+  // decimal token from `from` to pos_.
+  void tellSeparators(std::size_t from, std::size_t to) {
+    listener_->separators(offsetOf(from), {buffer_ + from, to - from});
+  }
+  void tellToken(std::size_t from, std::int32_t value) {
+    listener_->token({offsetOf(from), {buffer_ + from, pos_ - from}, value, true, false});
+  }
 
   // Tells the listener of the line skip's bytes from `from` to pos_.
   void tellSkip(std::size_t from, LineEnd end) {
