@@ -14,10 +14,7 @@ namespace {
 constexpr int kJudged = 0;
 constexpr int kJudgeError = 1;
 
-int fail(const std::string& why) {
-  judges::put(stderr, "checker-cms: " + why + "\n");
-  return kJudgeError;
-}
+int fail(const std::string& why) { return judges::fail("checker-cms", why, kJudgeError); }
 
 }  // namespace
 

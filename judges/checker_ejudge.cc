@@ -8,31 +8,20 @@
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kPresentationError = 4;
-constexpr int kWrongAnswer = 5;
-constexpr int kCheckFailed = 6;
+constexpr judges::Statuses kStatuses{.accepted = 0, .wrongAnswer = 5, .noOutput = 4, .judgeError = 6};
 
 }  // namespace
 
 int run(const std::vector<std::string>& args) {
   judges::prepareStreams();
   if (args.size() != 3) {
-    judges::put(stderr, "checker-ejudge: usage: checker-ejudge input output correct\n");
-    return kCheckFailed;
+    return judges::fail("checker-ejudge", "usage: checker-ejudge input output correct", kStatuses.judgeError);
   }
   const std::string& output = args[1];
   const std::string& answer = args[2];
 
   const checker::Verdict v = checker::judge(output.c_str(), answer.c_str());
   const std::string message = checker::explain(v, output, answer);
-  int status = kCheckFailed;
-  switch (checker::outcomeOf(v)) {
-    case checker::Outcome::kAccepted: status = kOk; break;
-    case checker::Outcome::kWrongAnswer: status = kWrongAnswer; break;
-    case checker::Outcome::kNoOutput: status = kPresentationError; break;
-    case checker::Outcome::kJudgeError: status = kCheckFailed; break;
-  }
-  if (!judges::put(stderr, message + "\n")) return kCheckFailed;
-  return status;
+  if (!judges::put(stderr, message + "\n")) return kStatuses.judgeError;
+  return judges::statusOf(checker::outcomeOf(v), kStatuses);
 }

@@ -13,10 +13,7 @@ constexpr int kAccepted = 42;
 constexpr int kWrongAnswer = 43;
 constexpr int kJudgeError = 1;
 
-int fail(const std::string& why) {
-  judges::put(stderr, "checker-icpc: " + why + "\n");
-  return kJudgeError;
-}
+int fail(const std::string& why) { return judges::fail("checker-icpc", why, kJudgeError); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker/platform.h"
+#include "checker/verdict_text.h"
 
 namespace judges {
 
@@ -23,6 +24,31 @@ inline bool putFile(const std::string& path, const std::string& line) {
   if (!file) return false;
   const bool written = std::fputs(line.c_str(), file) >= 0 && std::fputc('\n', file) != EOF;
   return std::fclose(file) == 0 && written;
+}
+
+// Tells on standard error what kept the program from its verdict, as
+// "program: why", and gives back the exit status for it.
+inline int fail(const char* program, const std::string& why, int status) {
+  put(stderr, std::string(program) + ": " + why + "\n");
+  return status;
+}
+
+// A judge's exit status for each outcome.
+struct Statuses {
+  int accepted;
+  int wrongAnswer;
+  int noOutput;
+  int judgeError;
+};
+
+inline int statusOf(checker::Outcome outcome, const Statuses& statuses) {
+  switch (outcome) {
+    case checker::Outcome::kAccepted: return statuses.accepted;
+    case checker::Outcome::kWrongAnswer: return statuses.wrongAnswer;
+    case checker::Outcome::kNoOutput: return statuses.noOutput;
+    case checker::Outcome::kJudgeError: break;
+  }
+  return statuses.judgeError;
 }
 
 // Makes standard output and standard error write bytes unchanged, and a
