@@ -116,8 +116,9 @@ TEST(TestlintProgram, ReadsAFileAPipeAndStandardInputAlike) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const Ended silent = run(kTestlint, "", {fifo});
   ::unlink(fifo.c_str());
-  EXPECT_EQ(silent.output, fifo + ": no warnings; the solver answers 0 0\n");
-  EXPECT_EQ(silent.status, 0);
+  EXPECT_EQ(silent.output, fifo + ":1: byte 0: warning: the file holds no pair count: the solver reads no pair and "
+                             "answers 0 0 [missing-count]\n" + fifo + ": 1 warning; the solver answers 0 0\n");
+  EXPECT_EQ(silent.status, 1);
 }
 
 // Every program that takes options answers --help and --version.

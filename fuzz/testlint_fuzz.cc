@@ -128,6 +128,7 @@ bool placedAsTold(const testlint::Finding& f, std::string_view input, const Plac
     case Kind::kEndOfText: return (Places::has(p.endsOfText, at) || p.restAt == at) && c == 0x1A;
     case Kind::kLinesNeverRead: return p.restAt && at >= *p.restAt && inInput && !isSeparator(c);
     case Kind::kByteOrderMark: return at == 0 && Places::has(p.tokens, at) && input.starts_with("\xEF\xBB\xBF");
+    case Kind::kMissingPairCount: return p.tokens.empty() && at == p.consumed;
     case Kind::kCount: break;
   }
   return false;

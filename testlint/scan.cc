@@ -297,6 +297,11 @@ class Linter final : public solver::SolveListener {
   // Solving events, each after its line is read.
   void pairCount(std::int16_t n) override {
     n_ = n;
+    if (tokens_ == 0) {
+      add(Kind::kMissingPairCount, lines_.atEnd(), [] {
+        return message("the file holds no pair count: the solver reads no pair and answers 0 0");
+      });
+    }
     if (tokens_ > 0 && n != line_[0].value) {
       const Token& count = line_[0];
       add(Kind::kLow16, count.at, [&] {
@@ -534,6 +539,7 @@ const char* kindName(Kind kind) {
     case Kind::kControlSeparator: return "control byte taken as a blank";
     case Kind::kCarriageReturnAlone: return "CR alone ends a line";
     case Kind::kByteOrderMark: return "byte-order mark in front of the first number";
+    case Kind::kMissingPairCount: return "no pair count";
     case Kind::kCount: break;
   }
   return "?";
@@ -554,6 +560,7 @@ const char* kindId(Kind kind) {
     case Kind::kControlSeparator: return "control-byte";
     case Kind::kCarriageReturnAlone: return "cr-alone";
     case Kind::kByteOrderMark: return "byte-order-mark";
+    case Kind::kMissingPairCount: return "missing-count";
     case Kind::kCount: break;
   }
   return "?";

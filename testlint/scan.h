@@ -33,6 +33,7 @@ enum class Kind {
   kControlSeparator,     // a control byte taken as a separator
   kCarriageReturnAlone,  // note: a CR alone ends a line, as it does for a person too
   kByteOrderMark,        // a UTF-8 byte-order mark in front of the first number
+  kMissingPairCount,     // no pair count at all: an empty file, or only blanks
   kCount
 };
 

@@ -76,6 +76,10 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
        "Runtime error 106 at 0000:0002.\r\n"},
       {"a control byte as a blank", "1\r\n5\x01" "7\r\n", {{Kind::kControlSeparator, 2, 4}}, "2 5\r\n"},
       {"VT and FF are blanks", "1\r\n5\v7\f\r\n", {}, "2 5\r\n"},
+      {"an empty file", "", {{Kind::kMissingPairCount, 1, 0}}, "0 0\r\n"},
+      {"only line ends", "\r\n\r\n", {{Kind::kMissingPairCount, 3, 4}}, "0 0\r\n"},
+      {"0x1A before the pair count", "\x1A" "1\r\n5 7\r\n", {{Kind::kMissingPairCount, 1, 0}, {Kind::kEndOfText, 1, 0}},
+       "0 0\r\n"},
       {"a CR alone is only a note", "1\r5 7\r", {{Kind::kCarriageReturnAlone, 1, 1}, {Kind::kCarriageReturnAlone, 2, 5}},
        "2 5\r\n"},
   };
