@@ -8,7 +8,8 @@
 namespace package {
 
 struct EmbeddedFile {
-  std::string_view path;  // under the project's root
+  std::string_view path;   // under the project's root
+  std::string_view group;  // "output_validator" or "input_validator": a validator's source; else empty
   std::string_view bytes;
 };
 

@@ -227,9 +227,16 @@ std::string validatorBuild(const std::string& what, const std::vector<std::strin
   return script;
 }
 
-// The project's files under the folder `into` of the package.
-void addEmbedded(Files& files, const std::string& into, const std::vector<std::string>& paths) {
-  for (const std::string& p : paths) files[into + p] = {embedded(p), false};
+// A validator's sources, the embedded group of that name, under the folder
+// `into` of the package; gives back the paths of those to compile.
+std::vector<std::string> addSources(Files& files, const std::string& into, std::string_view group) {
+  std::vector<std::string> compiled;
+  for (const package::EmbeddedFile& f : package::embeddedFiles()) {
+    if (f.group != group) continue;
+    files[into + std::string(f.path)] = {std::string(f.bytes), false};
+    if (f.path.ends_with(".cc")) compiled.emplace_back(f.path);
+  }
+  return compiled;
 }
 
 Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample) {
@@ -246,33 +253,14 @@ Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& 
     files["data/secret/" + t.name + ".in"] = {t.input, false};
     files["data/secret/" + t.name + ".ans"] = {t.answer, false};
   }
-  const std::vector<std::string> checkerSources = {
-      "checker/byte_runs.cc",   "checker/byte_runs.h",      "checker/integer_stream.cc", "checker/integer_stream.h",
-      "checker/platform.h",     "checker/platform_posix.cc", "checker/verdict.cc",       "checker/verdict.h",
-      "checker/verdict_text.cc", "checker/verdict_text.h",  "judges/checker_icpc.cc",    "judges/report.h"};
   const std::string out = "output_validators/checker_icpc/";
-  addEmbedded(files, out, checkerSources);
-  std::vector<std::string> compiled;
-  for (const std::string& s : checkerSources) {
-    if (s.ends_with(".cc")) compiled.push_back(s);
-  }
-  files[out + "build"] = {validatorBuild("output validator (checker-icpc)", compiled, ""), true};
+  const std::vector<std::string> checkerSources = addSources(files, out, "output_validator");
+  files[out + "build"] = {validatorBuild("output validator (checker-icpc)", checkerSources, ""), true};
 
-  const std::vector<std::string> lintSources = {
-      "solver/io_result.h",    "solver/platform.h",       "solver/root_check.cc",  "solver/root_check.h",
-      "solver/run_end.cc",     "solver/run_end.h",        "solver/run_to_end.h",   "solver/text_reader.cc",
-      "solver/text_reader.h",  "solver/text_writer.cc",   "solver/text_writer.h",  "solver/windows_errors.cc",
-      "solver/windows_errors.h", "testlint/byte_source.h", "testlint/icpc_validator.cc", "testlint/report.cc",
-      "testlint/report.h",     "testlint/scan.cc",        "testlint/scan.h",       "testlint/solver_run.cc",
-      "testlint/solver_run.h", "testlint/test_file.cc",   "testlint/test_file.h"};
   const std::string in = "input_validators/testlint_icpc/";
-  addEmbedded(files, in, lintSources);
-  compiled.clear();
-  for (const std::string& s : lintSources) {
-    if (s.ends_with(".cc")) compiled.push_back(s);
-  }
+  const std::vector<std::string> lintSources = addSources(files, in, "input_validator");
   files[in + "build"] = {
-      validatorBuild("input validator (testlint-icpc)", compiled,
+      validatorBuild("input validator (testlint-icpc)", lintSources,
                      "#!/bin/sh\nexec \"$(dirname \"$0\")/validator\"" + allow + " \"$@\"\n"),
       true};
 
