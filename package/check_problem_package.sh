@@ -31,9 +31,13 @@ folder malformed && crlf 2 '1 2' '3 $G' >"$work/malformed/t.in"
 folder narrowing && crlf 2 '1 2' '65537 3' >"$work/narrowing/t.in" && crlf 1 '70000 5' >"$work/narrowing/u.in"
 folder empty
 folder twice && crlf 1 '1 2' >"$work/twice/a.in" && crlf 1 '2 1' >"$work/twice/a.txt"
+folder empty_test && : >"$work/empty_test/t.in"
+folder sample && crlf 1 '1 2' >"$work/sample/t.in" && crlf 1 '5 7' >"$work/bad@sample.txt"
 
-# The table: folder, extra options, exit status, a text the messages hold.
+# The table: folder, extra options (WORK the work folder), exit status, a
+# text the messages hold.
 while IFS='|' read -r name options want text; do
+  options=${options//WORK/$work}
   out=$work/out-$name
   # shellcheck disable=SC2086
   got=$("$tool" --format icpc --tests "$work/$name" --out "$out" $options 2>&1) && code=0 || code=$?
@@ -49,6 +53,8 @@ narrowing||1|[low-16]
 narrowing|--allow low-16|0|wrote
 empty||1|holds no test
 twice||1|is the test a too
+empty_test||1|[missing-count]
+sample|--sample WORK/bad@sample.txt|1|a test's name takes only letters
 TABLE
 
 pkg=$work/out-valid

@@ -103,16 +103,11 @@ std::string embedded(std::string_view path) {
   std::exit(kRefused);
 }
 
-// Reads a test through the solver's own code; false, with the findings on
-// standard error, when the package cannot take it.
-bool takeTest(const Options& o, Test& t) {
+// Reads a test's input through the solver's own code and keeps its answer;
+// false, with the findings on standard error, when the package cannot take
+// it.
+bool checkTest(const Options& o, Test& t) {
   const std::string shownName = t.file.string();
-  const std::optional<std::string> bytes = readFile(t.file);
-  if (!bytes) {
-    std::fprintf(stderr, "%s: cannot be read: %s\n", shownName.c_str(), std::strerror(errno));
-    return false;
-  }
-  t.input = *bytes;
   testlint::StringSource source(t.input);
   const testlint::ScanResult result = testlint::scan(source);
   const bool clean = testlint::warningsOf(result, o.allowed) == 0 && result.run.status == 0;
@@ -132,6 +127,25 @@ bool takeTest(const Options& o, Test& t) {
   }
   t.answer = result.run.output;
   return true;
+}
+
+// Reads a test from its file, then as checkTest.
+bool takeTest(const Options& o, Test& t) {
+  const std::optional<std::string> bytes = readFile(t.file);
+  if (!bytes) {
+    std::fprintf(stderr, "%s: cannot be read: %s\n", t.file.c_str(), std::strerror(errno));
+    return false;
+  }
+  t.input = *bytes;
+  return checkTest(o, t);
+}
+
+// A test's name in the package comes from its file's: it becomes a path
+// there, so it takes only letters, digits, '_', '-' and '.'.
+bool hasPlainName(const Test& t) {
+  if (isPlainName(t.name)) return true;
+  std::fprintf(stderr, "%s: refused: a test's name takes only letters, digits, '_', '-' and '.'\n", t.file.c_str());
+  return false;
 }
 
 // Runs a program with the file as standard input and standard output into
@@ -379,8 +393,7 @@ int makePackage(int argc, char** argv) {
   std::vector<Test> tests;
   for (const fs::path& p : paths) {
     const std::string name = p.stem().string();
-    if (!isPlainName(name)) {
-      std::fprintf(stderr, "%s: refused: a test's name takes only letters, digits, '_', '-' and '.'\n", p.c_str());
+    if (!hasPlainName({name, p, "", ""})) {
       ok = false;
       continue;
     }
@@ -393,14 +406,14 @@ int makePackage(int argc, char** argv) {
   }
   for (Test& t : tests) ok = takeTest(o, t) && ok;
 
+  // The sample is the bundled example unless one is given.
   Test sample{"1", o.sample.value_or("examples/pairs.txt"), "", ""};
   if (o.sample) {
     sample.name = o.sample->stem().string();
-    ok = isPlainName(sample.name) && takeTest(o, sample) && ok;
+    ok = hasPlainName(sample) && takeTest(o, sample) && ok;
   } else {
     sample.input = embedded("examples/pairs.txt");
-    testlint::StringSource source(sample.input);
-    sample.answer = testlint::scan(source).run.output;
+    ok = checkTest(o, sample) && ok;
   }
   if (!ok) {
     std::fputs("problem-package: nothing written\n", stderr);
