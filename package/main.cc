@@ -176,6 +176,13 @@ bool checkSubmissions(const std::vector<Test>& tests, Files& files) {
   char pattern[] = "/tmp/problem-package-XXXXXX";
   if (!::mkdtemp(pattern)) return false;
   const fs::path work = pattern;
+  // Each test's input and answer, written once for every submission.
+  const auto inputPath = [&](std::size_t k) { return work / ("test" + std::to_string(k) + ".in"); };
+  const auto answerPath = [&](std::size_t k) { return work / ("test" + std::to_string(k) + ".ans"); };
+  for (std::size_t k = 0; k < tests.size(); ++k) {
+    std::ofstream(inputPath(k), std::ios::binary) << tests[k].input;
+    std::ofstream(answerPath(k), std::ios::binary) << tests[k].answer;
+  }
   bool ok = true;
   for (auto it = files.begin(); it != files.end();) {
     const std::string& path = it->first;
@@ -194,16 +201,12 @@ bool checkSubmissions(const std::vector<Test>& tests, Files& files) {
       break;
     }
     std::string failedOn;
-    for (const Test& t : tests) {
-      const fs::path in = work / "in";
-      const fs::path answer = work / "answer";
-      const fs::path out = work / "out";
-      std::ofstream(in, std::ios::binary) << t.input;
-      std::ofstream(answer, std::ios::binary) << t.answer;
-      const int status = runProgram({program.string()}, in, out);
-      const checker::Verdict v = checker::judge(out.c_str(), answer.c_str());
+    const fs::path out = work / "out";
+    for (std::size_t k = 0; k < tests.size(); ++k) {
+      const int status = runProgram({program.string()}, inputPath(k), out);
+      const checker::Verdict v = checker::judge(out.c_str(), answerPath(k).c_str());
       if (status != 0 || v.kind != checker::Verdict::Kind::kCorrect) {
-        failedOn = t.name;
+        failedOn = tests[k].name;
         break;
       }
     }
