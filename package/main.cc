@@ -110,8 +110,7 @@ bool checkTest(const Options& o, Test& t) {
   const std::string shownName = t.file.string();
   testlint::StringSource source(t.input);
   const testlint::ScanResult result = testlint::scan(source);
-  const bool clean = testlint::warningsOf(result, o.allowed) == 0 && result.run.status == 0;
-  if (!clean) {
+  if (!testlint::isAcceptable(result, o.allowed)) {
     testlint::report(stderr, shownName, result, false, o.allowed);
     if (result.run.status != 0) {
       std::fprintf(stderr, "%s: refused: the solver stops with a run-time error on it\n", shownName.c_str());

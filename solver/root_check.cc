@@ -15,7 +15,6 @@ constexpr ErrorLocation kAfterAnswer{0x0000, 0x0003};
 
 std::uint16_t indexOf(std::int16_t v) { return static_cast<std::uint16_t>(v); }
 
-
 // The table lives for the whole process, in zeroed static storage whose
 // pages are only touched as rows are used. A process that solves more than
 // once (tests, fuzzing, the linter) gets it back as new: the rows the last

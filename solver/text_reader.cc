@@ -5,7 +5,6 @@
 #include <cstring>
 #include <optional>
 
-
 namespace solver {
 namespace {
 
@@ -113,7 +112,7 @@ std::int32_t TextReader::readAnyNumber() {
     if (!fill()) return 0;
     const std::size_t from = pos_;
     while (pos_ < end_ && isSeparator(buffer_[pos_]) && buffer_[pos_] != kEndOfText) ++pos_;
-    if (listener_ && pos_ > from) listener_->separators(offsetOf(from), {buffer_ + from, pos_ - from});
+    if (listener_ && pos_ > from) tellSeparators(from, pos_);
     if (pos_ == end_) continue;
     if (buffer_[pos_] != kEndOfText) break;
     if (listener_) listener_->endOfText(offsetOf(pos_));

@@ -44,6 +44,5 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
   testlint::report(stdout, "standard input", result, false, allowed);
-  const bool valid = testlint::warningsOf(result, allowed) == 0 && result.run.status == 0;
-  return std::fflush(stdout) == 0 && valid ? kValid : kInvalid;
+  return std::fflush(stdout) == 0 && testlint::isAcceptable(result, allowed) ? kValid : kInvalid;
 }

@@ -19,6 +19,12 @@ using Allowed = std::array<bool, static_cast<std::size_t>(Kind::kCount)>;
 // The warnings of the result that are not allowed.
 std::uint64_t warningsOf(const ScanResult& result, const Allowed& allowed);
 
+// Whether a test may go to a judge as it is: no warning that is not allowed,
+// and the solver answers it.
+inline bool isAcceptable(const ScanResult& result, const Allowed& allowed) {
+  return warningsOf(result, allowed) == 0 && result.run.status == 0;
+}
+
 // Writes what the scan of the test `name` found to out: the findings
 // (unless quiet) and the summary line.
 void report(std::FILE* out, const std::string& name, const ScanResult& result, bool quiet, const Allowed& allowed);

@@ -573,14 +573,6 @@ std::optional<Kind> kindOfId(std::string_view id) {
   return std::nullopt;
 }
 
-std::uint64_t ScanResult::warnings() const {
-  std::uint64_t n = 0;
-  for (std::size_t k = 0; k < total.size(); ++k) {
-    if (isWarning(static_cast<Kind>(k))) n += total[k];
-  }
-  return n;
-}
-
 namespace {
 
 // Tells two listeners of every step, the linter first.

@@ -67,7 +67,6 @@ struct ScanResult {
   int readError = 0;          // the file could not be read to its end
   solver::RunResult run;      // what the solver writes for the test, and its exit status
 
-  std::uint64_t warnings() const;
   bool operator==(const ScanResult&) const = default;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "solver/solver_cases.h"
+#include "testlint/report.h"
 #include "testlint/solver_run.h"
 #include "testlint/tally.h"
 
@@ -97,7 +98,7 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
 
 TEST(Scan, NotesAreNoWarnings) {
   StringSource source("1\r5 7\r");
-  EXPECT_EQ(scan(source).warnings(), 0u);
+  EXPECT_EQ(warningsOf(scan(source), Allowed{}), 0u);
 }
 
 TEST(Scan, ShowsAFewOfEachKindAndCountsTheRest) {
@@ -107,7 +108,7 @@ TEST(Scan, ShowsAFewOfEachKindAndCountsTheRest) {
   const ScanResult r = scan(source);
   EXPECT_EQ(r.findings.size(), ScanResult::kMaxShown);
   EXPECT_EQ(r.total[static_cast<std::size_t>(Kind::kLow16)], 10u);
-  EXPECT_EQ(r.warnings(), 10u);
+  EXPECT_EQ(warningsOf(r, Allowed{}), 10u);
 }
 
 TEST(Scan, FindsMoreThanTheTableSize) {
