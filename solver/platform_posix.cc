@@ -27,8 +27,10 @@ bool isNoSpace(int error) { return error == ENOSPC || error == EDQUOT || error =
 // is blocked except while the solver waits for input, so that an interrupt
 // can only arrive there: one that comes between the caller's check and the
 // wait is held until the wait begins, which then returns at once instead of
-// blocking. A regular file never keeps a read waiting, so there SIGINT is
-// never blocked and no wait comes before a read.
+// blocking. A wait that finds input ready as well takes no signal, so each
+// such read asks afterwards whether one is held. A regular file never keeps
+// a read waiting, so there SIGINT is never blocked, and no wait and no
+// question come with a read.
 class PosixPlatform final : public Platform {
  public:
   PosixPlatform();
@@ -43,8 +45,14 @@ class PosixPlatform final : public Platform {
  private:
   void exitProcess(int status) override;
 
+  // Whether an interrupt has come while SIGINT was blocked.
+  static bool interruptHeld();
+
   // Whether a read may wait (standard input is not a regular file).
   bool mayWait_ = true;
+  // Whether SIGINT is blocked outside the wait (it is ignored otherwise, or
+  // standard input never keeps a read waiting).
+  bool holdsInterrupt_ = false;
   // The signal mask while waiting for input: SIGINT let through.
   sigset_t waiting_;
 };
@@ -72,6 +80,7 @@ PosixPlatform::PosixPlatform() {
       sigemptyset(&interrupt);
       sigaddset(&interrupt, SIGINT);
       sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+      holdsInterrupt_ = true;
     }
   }
 }
@@ -91,8 +100,16 @@ Transfer PosixPlatform::read(std::span<char> into) {
       }
     }
     const ssize_t n = ::read(kStdin, into.data(), into.size());
+    const int error = n < 0 ? errno : 0;
+    // A wait that finds input ready returns without taking a pending
+    // signal, so an interrupt that came before the wait (or during the
+    // read) is still held: it wins over whatever was read.
+    if (holdsInterrupt_ && interruptHeld()) {
+      interrupted = 1;
+      return {};
+    }
     if (n >= 0) return {static_cast<std::size_t>(n), 0, false};
-    if (errno != EINTR) return {0, errno, false};
+    if (error != EINTR) return {0, error, false};
     if (interrupted) return {};
   }
 }
@@ -112,13 +129,18 @@ Transfer PosixPlatform::write(std::span<const char> bytes) {
   return {done, 0, false};
 }
 
+bool PosixPlatform::interruptHeld() {
+  sigset_t held;
+  return ::sigpending(&held) == 0 && sigismember(&held, SIGINT) == 1;
+}
+
 bool PosixPlatform::outputIsCharacterDevice() {
   struct stat info {};
   return ::fstat(kStdout, &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-// An interrupt that comes while SIGINT is blocked waits for the next wait
-// for input, which takes it at once.
+// An interrupt that comes while SIGINT is blocked is found by the read that
+// follows it, through the wait or after it.
 bool PosixPlatform::interruptPending() { return interrupted != 0; }
 
 void PosixPlatform::exitProcess(int status) { std::exit(status); }

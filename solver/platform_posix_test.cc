@@ -60,6 +60,31 @@ TEST(PosixPlatform, AnInterruptJustBeforeTheReadIsNotLost) {
             0);
 }
 
+TEST(PosixPlatform, AnInterruptBeforeTheWaitWinsOverReadyInput) {
+  // Under load the interrupt and the end of the input can both be waiting
+  // by the time the read begins: the wait then reports ready input and
+  // takes no signal. The interrupt came first, so it must still win, with
+  // bytes to read and with the end of the input alike.
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "end of input" : "bytes to read");
+    static bool writerClosed;
+    writerClosed = closed;
+    EXPECT_EQ(inChild([] {
+                int ready[2];
+                if (::pipe(ready) != 0) return 2;
+                if (::write(ready[1], "3\r\n1 2\r\n", 8) != 8) return 2;
+                if (writerClosed) ::close(ready[1]);
+                ::dup2(ready[0], 0);
+                Platform& platform = systemPlatform();
+                ::raise(SIGINT);
+                char buffer[16];
+                const Transfer got = platform.read(buffer);
+                return got.bytes == 0 && got.error == 0 && platform.interruptPending() ? 0 : 1;
+              }),
+              0);
+  }
+}
+
 TEST(PosixPlatform, AFileSizeLimitIsAFullDisk) {
   EXPECT_EQ(inChild([] {
               char name[] = "/tmp/platform-posix-XXXXXX";
