@@ -51,11 +51,14 @@ void check(std::span<const char* const> args, std::FILE* report, std::size_t buf
       flushedLine(report, "10");
       line(report, "Correct solution ");
       return;
+    // A file whose first read fails could as well not have opened.
     case Kind::kOutputCannotOpen:
     case Kind::kOutputIsSolution:
+    case Kind::kOutputFirstReadError:
       cannotOpen(report, "Cannot open output file ", outputPath);
       return;
     case Kind::kSolutionCannotOpen:
+    case Kind::kSolutionFirstReadError:
       cannotOpen(report, "Cannot open solution file ", solutionPath);
       return;
     case Kind::kWrong:

@@ -31,7 +31,7 @@ bool IntegerStream::open(std::FILE* file) {
   // The stream keeps its own buffer; the file's would only add a copy.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   refill();
-  return !readError_;
+  return true;
 }
 
 bool IntegerStream::isSameFileAs(const IntegerStream& other) const {

@@ -30,8 +30,8 @@ class IntegerStream {
   IntegerStream& operator=(const IntegerStream&) = delete;
 
   // Opens path for reading and reads its first bytes. False when the file
-  // cannot be opened or read at all, or is neither a regular file nor a
-  // pipe; opening never waits.
+  // cannot be opened, or is neither a regular file nor a pipe; opening never
+  // waits. A first read that fails leaves it open, with readFailed().
   [[nodiscard]] bool open(const char* path);
 
   // Reads from a stream that is already open (null: none), which it then

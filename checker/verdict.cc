@@ -13,8 +13,10 @@ Verdict judgeOpened(Source outputSource, const char* solutionPath, std::size_t b
   using Kind = Verdict::Kind;
   IntegerStream output(bufferSize);
   if (!output.open(outputSource)) return {Kind::kOutputCannotOpen, {}, {}};
+  if (output.readFailed()) return {Kind::kOutputFirstReadError, {}, {}};
   IntegerStream solution(bufferSize);
   if (!solution.open(solutionPath)) return {Kind::kSolutionCannotOpen, {}, {}};
+  if (solution.readFailed()) return {Kind::kSolutionFirstReadError, {}, {}};
   if (sameFileIsNoOutput && output.isSameFileAs(solution)) return {Kind::kOutputIsSolution, {}, {}};
 
   Verdict v{Kind::kWrong, {output.read(), output.read()}, {solution.read(), solution.read()}};

@@ -20,8 +20,10 @@ struct Verdict {
     kWrong,                 // they do not, or the output's cannot both be read
     kOutputCannotOpen,      // missing, or not a regular file or a pipe
     kOutputIsSolution,      // the output named is the solution file itself, by another name
-    kOutputReadError,       // the system failed to read the output before its numbers
+    kOutputFirstReadError,  // it opened, but the system failed its first read
+    kOutputReadError,       // the system failed a later read, before the output's numbers
     kSolutionCannotOpen,    // missing, or not a regular file or a pipe
+    kSolutionFirstReadError,
     kSolutionReadError,     // the system failed to read the solution before its numbers
     kSolutionHoldsNoAnswer  // its first two numbers cannot both be read
   };

@@ -75,8 +75,10 @@ Outcome outcomeOf(const Verdict& v) {
     case Kind::kWrong:
     case Kind::kOutputIsSolution: return Outcome::kWrongAnswer;
     case Kind::kOutputCannotOpen: return Outcome::kNoOutput;
+    case Kind::kOutputFirstReadError:
     case Kind::kOutputReadError:
     case Kind::kSolutionCannotOpen:
+    case Kind::kSolutionFirstReadError:
     case Kind::kSolutionReadError:
     case Kind::kSolutionHoldsNoAnswer: break;
   }
@@ -97,12 +99,14 @@ std::string explain(const Verdict& v, std::string_view outputName, std::string_v
       return "wrong answer: the output " + output + " is the answer file itself";
     case Kind::kOutputCannotOpen:
       return "no output: the output " + output + cannotOpen;
+    case Kind::kOutputFirstReadError:
     case Kind::kOutputReadError:
-      return "judge error: the output " + output + " cannot be read";
+      return "judge error: the system failed to read the output " + output;
     case Kind::kSolutionCannotOpen:
       return "judge error: the answer file " + answer + cannotOpen;
+    case Kind::kSolutionFirstReadError:
     case Kind::kSolutionReadError:
-      return "judge error: the answer file " + answer + " cannot be read";
+      return "judge error: the system failed to read the answer file " + answer;
     case Kind::kSolutionHoldsNoAnswer:
       return "judge error: the answer file " + answer + " holds no answer: it begins with " + numbers(v.solution) +
              ", not two numbers";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "checker/checker_cases.h"
+#include "e2e/failing_file.h"
 #include "e2e/run_program.h"
 
 namespace e2e {
@@ -86,6 +87,24 @@ TEST(CheckerProgram, ReportsFilesThatCannotBeOpened) {
     const Ended r = run(kChecker, "", {missing, c.output, c.solution});
     EXPECT_EQ(r.output, c.report) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
+  }
+}
+
+// A file that opens but fails a read: at its first, as if it could not be
+// opened; later, as a number that could not be read.
+TEST(CheckerProgram, ReportsFilesWhoseReadsFail) {
+  const TempFile good("4 1");
+  const std::string blanks(256 * 1024, ' ');  // one whole buffer, read before the failure
+  for (const bool first : {true, false}) {
+    const FailingFile failing(first ? "" : blanks);
+    if (!failing.available()) GTEST_SKIP() << "no file system of the test's own: " << failing.whyNot();
+    const std::string& path = failing.path();
+    const Ended output = run(kChecker, "", {"in", path, good.path()});
+    EXPECT_EQ(output.output, first ? "0\nCannot open output file " + path + "\n" : "0\nWrogn output \n? ?   4 1\n");
+    const Ended solution = run(kChecker, "", {"in", good.path(), path});
+    EXPECT_EQ(solution.output,
+              first ? "0\nCannot open solution file " + path + "\n" : "0\nWrogn output \n4 1   ? ?\n");
+    EXPECT_EQ(output.status + solution.status, 0);
   }
 }
 

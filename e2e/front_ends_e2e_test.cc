@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "checker/checker_cases.h"
+#include "e2e/failing_file.h"
 #include "e2e/run_program.h"
 
 namespace e2e {
@@ -244,6 +245,39 @@ TEST(FrontEnds, TellBrokenReferencesFromWrongAnswers) {
     for (const char* judge : {"cms", "testlib", "ejudge"}) {
       expectJudged(judge, {"output " + output, output, answer, Outcome::kNoOutput,
                            "no output: the output \"" + shownName + "\"" + cannotOpen});
+    }
+  }
+}
+
+// A read the system fails is the judge's machine failing, not the
+// contestant's program: a judge error wherever it happens, named as a failed
+// read. When both files are at fault the one found first is named: the
+// output at its first read, else the answer file that holds no answer.
+TEST(FrontEnds, CallAFailedReadAJudgeError) {
+  const Folder f;
+  const std::string answer = f.file("answer", "4 1\r\n");
+  const std::string output = f.file("output", "4 1");
+  const std::string broken = f.file("broken", "4");
+  const std::string blanks(256 * 1024, ' ');  // one whole buffer, read before the failure
+  const auto q = [](const std::string& s) { return "\"" + s + "\""; };
+  for (const bool first : {true, false}) {
+    const FailingFile failing(first ? "" : blanks);
+    if (!failing.available()) GTEST_SKIP() << "no file system of the test's own: " << failing.whyNot();
+    const std::string& path = failing.path();
+    const std::string when = first ? " at the first read" : " after the first read";
+    const std::string noAnswer = "judge error: the answer file " + q(broken) +
+                                 " holds no answer: it begins with 4 and [no number], not two numbers";
+    for (const char* judge : kJudges) {
+      const std::string shownOutput = std::string(judge) == "icpc" ? q("standard input") : q(path);
+      const std::vector<Case> cases = {
+          {"output" + when, path, answer, Outcome::kJudgeError,
+           "judge error: the system failed to read the output " + shownOutput},
+          {"answer" + when, output, path, Outcome::kJudgeError,
+           "judge error: the system failed to read the answer file " + q(path)},
+          {"output" + when + ", answer broken", path, broken, Outcome::kJudgeError,
+           first ? "judge error: the system failed to read the output " + shownOutput : noAnswer},
+      };
+      for (const Case& c : cases) expectJudged(judge, c);
     }
   }
 }
