@@ -79,6 +79,18 @@ TEST(TestlintProgram, ExitsWith2ForAFileThatCannotBeReadOrAWrongCommandLine) {
   EXPECT_EQ(run(kTestlint, "", {"/dev/null"}).status, 2);
 }
 
+// A name is shown as the front ends show it: no crafted name forges a line
+// of the report or reaches the terminal.
+TEST(TestlintProgram, ShowsNamesWithTheirControlBytesEscaped) {
+  const std::string forged = "\nforged: no warnings; the solver answers 2 5\x1B[2J\\";
+  const std::string shown = "\\x0Aforged: no warnings; the solver answers 2 5\\x1B[2J\\x5C";
+  const TempFile test("1\r\n5 7\r\n", forged);
+  const std::string base = test.path().substr(0, test.path().size() - forged.size());
+  const Ended r = run(kTestlint, "", {test.path(), test.path() + "-missing"});
+  EXPECT_EQ(r.output, base + shown + ": no warnings; the solver answers 2 5\n" + base + shown +
+                          "-missing: cannot be read: No such file or directory\n");
+}
+
 // The test is read once, from its start to its end, so a named pipe and
 // standard input ("-", a file or a pipe) are read as a file is; a named pipe
 // with no writer reads as empty, at once.

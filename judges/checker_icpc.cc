@@ -6,6 +6,7 @@
 #include "checker/verdict.h"
 #include "checker/verdict_text.h"
 #include "judges/report.h"
+#include "names/shown_text.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int run(const std::vector<std::string>& args) {
   const checker::Verdict v = checker::judge(checker::standardInput(), answer.c_str());
   const std::string message = checker::explain(v, "standard input", answer);
   if (!judges::putFile(feedback + "judgemessage.txt", message)) {
-    return fail("cannot write " + checker::shownText(feedback) + "judgemessage.txt; the verdict was: " + message);
+    return fail("cannot write " + names::shownText(feedback) + "judgemessage.txt; the verdict was: " + message);
   }
   switch (checker::outcomeOf(v)) {
     case checker::Outcome::kAccepted: return kAccepted;

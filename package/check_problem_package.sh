@@ -33,6 +33,7 @@ folder empty
 folder twice && crlf 1 '1 2' >"$work/twice/a.in" && crlf 1 '2 1' >"$work/twice/a.txt"
 folder empty_test && : >"$work/empty_test/t.in"
 folder sample && crlf 1 '1 2' >"$work/sample/t.in" && crlf 1 '5 7' >"$work/bad@sample.txt"
+folder odd_name && crlf 1 '1 2' >"$work/odd_name/"$'a\e[2J\nb.in'
 
 # The table: folder, extra options (WORK the work folder), exit status, a
 # text the messages hold.
@@ -55,6 +56,7 @@ empty||1|holds no test
 twice||1|is the test a too
 empty_test||1|[missing-count]
 sample|--sample WORK/bad@sample.txt|1|a test's name takes only letters
+odd_name||1|odd_name/a\x1B[2J\x0Ab.in: refused: a test's name takes only letters
 TABLE
 
 pkg=$work/out-valid

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "checker/verdict.h"
+#include "names/shown_text.h"
 #include "package/embedded_files.h"
 #include "package/zip_writer.h"
 #include "testlint/byte_source.h"
@@ -67,6 +68,9 @@ struct Test {
 
 // The files of the package by their paths in it, in the order a zip lists
 // them; true marks a program.
+// A path as a message shows it: a crafted name forges no line.
+std::string shown(const fs::path& path) { return names::shownText(path.string()); }
+
 using Files = std::map<std::string, std::pair<std::string, bool>>;
 
 bool isDecimal(std::string_view s) {
@@ -107,11 +111,11 @@ std::string embedded(std::string_view path) {
 // false, with the findings on standard error, when the package cannot take
 // it.
 bool checkTest(const Options& o, Test& t) {
-  const std::string shownName = t.file.string();
+  const std::string shownName = shown(t.file);
   testlint::StringSource source(t.input);
   const testlint::ScanResult result = testlint::scan(source);
   if (!testlint::isAcceptable(result, o.allowed)) {
-    testlint::report(stderr, shownName, result, false, o.allowed);
+    testlint::report(stderr, t.file.string(), result, false, o.allowed);
     if (result.run.status != 0) {
       std::fprintf(stderr, "%s: refused: the solver stops with a run-time error on it\n", shownName.c_str());
     } else {
@@ -132,7 +136,7 @@ bool checkTest(const Options& o, Test& t) {
 bool takeTest(const Options& o, Test& t) {
   const std::optional<std::string> bytes = readFile(t.file);
   if (!bytes) {
-    std::fprintf(stderr, "%s: cannot be read: %s\n", t.file.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot be read: %s\n", shown(t.file).c_str(), std::strerror(errno));
     return false;
   }
   t.input = *bytes;
@@ -143,7 +147,8 @@ bool takeTest(const Options& o, Test& t) {
 // there, so it takes only letters, digits, '_', '-' and '.'.
 bool hasPlainName(const Test& t) {
   if (isPlainName(t.name)) return true;
-  std::fprintf(stderr, "%s: refused: a test's name takes only letters, digits, '_', '-' and '.'\n", t.file.c_str());
+  std::fprintf(stderr, "%s: refused: a test's name takes only letters, digits, '_', '-' and '.'\n",
+               shown(t.file).c_str());
   return false;
 }
 
@@ -304,7 +309,7 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
   const std::optional<std::string> program = readFile(checker);
   if (!program) {
     std::fprintf(stderr, "problem-package: cannot read the checker %s (name it with --checker FILE)\n",
-                 checker.c_str());
+                 shown(checker).c_str());
     return std::nullopt;
   }
   files["check/checker"] = {*program, true};
@@ -325,14 +330,15 @@ bool writeFile(const fs::path& path, const std::string& bytes, bool executable) 
 // place: a reader never sees half a package.
 bool writePackage(const fs::path& out, const Files& files) {
   if (fs::exists(out) && !fs::exists(out / "problem.yaml") && !fs::exists(out / "task.yaml")) {
-    std::fprintf(stderr, "problem-package: %s exists and is not a package this made: left as it is\n", out.c_str());
+    std::fprintf(stderr, "problem-package: %s exists and is not a package this made: left as it is\n",
+                 shown(out).c_str());
     return false;
   }
   const fs::path fresh = out.string() + ".new";
   fs::remove_all(fresh);
   for (const auto& [path, file] : files) {
     if (!writeFile(fresh / path, file.first, file.second)) {
-      std::fprintf(stderr, "problem-package: cannot write %s\n", (fresh / path).c_str());
+      std::fprintf(stderr, "problem-package: cannot write %s\n", shown(fresh / path).c_str());
       return false;
     }
   }
@@ -382,12 +388,14 @@ int makePackage(int argc, char** argv) {
     if (e.is_regular_file()) paths.push_back(e.path());
   }
   if (error) {
-    std::fprintf(stderr, "problem-package: cannot read the folder %s: %s\n", o.tests.c_str(), error.message().c_str());
+    std::fprintf(stderr, "problem-package: cannot read the folder %s: %s\n", shown(o.tests).c_str(),
+                 error.message().c_str());
     return kRefused;
   }
   std::sort(paths.begin(), paths.end());
   if (paths.empty()) {
-    std::fprintf(stderr, "problem-package: %s holds no test (every regular file in it is one)\n", o.tests.c_str());
+    std::fprintf(stderr, "problem-package: %s holds no test (every regular file in it is one)\n",
+                 shown(o.tests).c_str());
     return kRefused;
   }
   std::map<std::string, fs::path> byName;
@@ -400,7 +408,8 @@ int makePackage(int argc, char** argv) {
       continue;
     }
     if (const auto [at, fresh] = byName.emplace(name, p); !fresh) {
-      std::fprintf(stderr, "%s: refused: %s is the test %s too\n", p.c_str(), at->second.c_str(), name.c_str());
+      std::fprintf(stderr, "%s: refused: %s is the test %s too\n", shown(p).c_str(), shown(at->second).c_str(),
+                   name.c_str());
       ok = false;
       continue;
     }
@@ -440,12 +449,13 @@ int makePackage(int argc, char** argv) {
     for (const auto& [path, file] : *files) zip.add(path, file.first, file.second);
     const fs::path zipPath = o.out.string() + ".zip";
     if (!writeFile(zipPath, zip.finish(), false)) {
-      std::fprintf(stderr, "problem-package: cannot write %s\n", zipPath.c_str());
+      std::fprintf(stderr, "problem-package: cannot write %s\n", shown(zipPath).c_str());
       return kRefused;
     }
-    std::printf("problem-package: wrote %s and %s (%zu tests)\n", o.out.c_str(), zipPath.c_str(), tests.size());
+    std::printf("problem-package: wrote %s and %s (%zu tests)\n", shown(o.out).c_str(), shown(zipPath).c_str(),
+                tests.size());
   } else {
-    std::printf("problem-package: wrote %s (%zu tests)\n", o.out.c_str(), tests.size());
+    std::printf("problem-package: wrote %s (%zu tests)\n", shown(o.out).c_str(), tests.size());
   }
   return kWritten;
 }

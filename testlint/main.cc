@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "names/shown_text.h"
 #include "testlint/byte_source.h"
 #include "testlint/report.h"
 #include "testlint/scan.h"
@@ -34,7 +35,7 @@ const char kUsage[] =
     "Exit status: 0 no warning, 1 some warning, 2 a file that cannot be read or a wrong command line.\n";
 
 int cannotRead(const std::string& name, const std::string& why) {
-  std::printf("%s: cannot be read: %s\n", name.c_str(), why.c_str());
+  std::printf("%s: cannot be read: %s\n", names::shownText(name).c_str(), why.c_str());
   return kTrouble;
 }
 

@@ -1,5 +1,7 @@
 #include "testlint/report.h"
 
+#include "names/shown_text.h"
+
 namespace testlint {
 namespace {
 
@@ -23,7 +25,8 @@ std::uint64_t warningsOf(const ScanResult& result, const Allowed& allowed) {
   return n;
 }
 
-void report(std::FILE* out, const std::string& name, const ScanResult& result, bool quiet, const Allowed& allowed) {
+void report(std::FILE* out, const std::string& fileName, const ScanResult& result, bool quiet, const Allowed& allowed) {
+  const std::string name = names::shownText(fileName);
   if (!quiet) {
     for (const Finding& f : result.findings) {
       const char* label = counts(f.kind, allowed) ? "warning" : isWarning(f.kind) ? "allowed" : "note";

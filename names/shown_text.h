@@ -1,0 +1,16 @@
+// A name from outside (a file name, a folder a judge passed) as a message
+// shows it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace names {
+
+// Bytes as a message shows them, so that no name can forge a line or a
+// terminal's state: printable ASCII and well-formed UTF-8 as they are;
+// control bytes (C1 too), DEL, backslash, double quote and bytes that are
+// not UTF-8 as \xNN.
+std::string shownText(std::string_view bytes);
+
+}  // namespace names
