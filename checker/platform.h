@@ -40,7 +40,8 @@ std::FILE* openForReading(const char* path);
 std::FILE* standardInput();
 
 // Creates the file named in UTF-8, or empties it, for writing bytes as
-// given; null when it cannot. A file that exists must be a regular file.
+// given; null when it cannot. A file that exists must be a regular file,
+// and a symbolic link at the name is refused, not followed.
 std::FILE* createForWriting(const char* path);
 
 // Whether two open files are one and the same file (the same device and
@@ -49,8 +50,8 @@ std::FILE* createForWriting(const char* path);
 bool sameFile(std::FILE* a, std::FILE* b);
 
 // Makes the report stream write bytes as given (no line-end translation),
-// and makes a write to a reader that has gone fail instead of ending the
-// process.
+// and makes a write to a reader that has gone, or past a file-size limit,
+// fail instead of ending the process.
 void prepareReport(std::FILE* stream);
 
 }  // namespace checker

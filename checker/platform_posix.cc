@@ -37,8 +37,10 @@ std::FILE* standardInput() {
 
 std::FILE* createForWriting(const char* path) {
   // No O_TRUNC before the descriptor is judged: a FIFO or a device at the
-  // name is refused without being written or waited on.
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  // name is refused without being written or waited on. A symbolic link at
+  // the name is refused too, not written through: whoever could plant it
+  // would choose the file the message lands in.
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
   struct stat info {};
   const int flags = ::fcntl(fd, F_GETFL);
@@ -57,6 +59,11 @@ bool sameFile(std::FILE* a, std::FILE* b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-void prepareReport(std::FILE*) { std::signal(SIGPIPE, SIG_IGN); }
+// A reader that has gone, or a file-size limit, makes the write fail with
+// an error the program sees, instead of ending it by a signal.
+void prepareReport(std::FILE*) {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 }  // namespace checker

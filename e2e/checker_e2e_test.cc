@@ -43,12 +43,9 @@ TEST(CheckerProgram, HostileOutputsScoreAsTheirFolderSays) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
       const Ended r = run(kChecker, "", {"/nonexistent/input", entry.path().string(), solution});
-      // On Windows "nul" names the null device in every folder: a device,
-      // not a file to judge.
-      const std::string expected = kWindowsPrograms && entry.path().filename() == "nul"
-                                       ? "0\nCannot open output file " + entry.path().string() + "\n"
-                                       : report;
-      EXPECT_EQ(r.output.substr(0, expected.size()), expected) << entry.path();
+      // "nul" is read as the file it is on Windows too, not as the null
+      // device that a bare name of that kind would open there.
+      EXPECT_EQ(r.output.substr(0, report.size()), report) << entry.path();
       EXPECT_EQ(r.status, 0) << entry.path();
       ++files;
     }

@@ -156,7 +156,6 @@ TEST(FrontEnds, JudgeTheHostileOutputs) {
   const fs::path root = HOSTILE_OUTPUTS_DIR;
   for (const char* folder : {"never_10", "always_10"}) {
     for (const auto& entry : fs::directory_iterator(root / folder)) {
-      if (kWindowsPrograms && entry.path().filename() == "nul") continue;  // a device name there
       for (const char* judge : kJudges) {
         Launch launch;
         launch.program = frontEnd(judge);
@@ -203,6 +202,9 @@ TEST(FrontEnds, TellBrokenReferencesFromWrongAnswers) {
   const std::string link = f.path("link-to-answer");
   ASSERT_EQ(::link(answer.c_str(), link.c_str()), 0);
   const std::string oddName = f.file("odd\nname\x1B[2J\xFF", "4 2");
+  // A name that Windows would take for its null device: read there as the
+  // file it is, as on POSIX.
+  const std::string deviceName = f.file("nul.out", "4 2");
   const auto q = [](const std::string& s) { return "\"" + s + "\""; };
   const std::string cannotOpen = " cannot be opened (it is missing, or not a regular file or a pipe)";
   const std::vector<Case> cases = {
@@ -232,6 +234,10 @@ TEST(FrontEnds, TellBrokenReferencesFromWrongAnswers) {
       }
       expectJudged(judge, shown);
     }
+  }
+  for (const char* judge : {"cms", "testlib", "ejudge"}) {
+    expectJudged(judge, {"output named as a Windows device", deviceName, answer, Outcome::kWrongAnswer,
+                         "wrong answer: the output begins with 4 and 2, the answer is 4 and 1"});
   }
   // Outputs that cannot be opened: no output to judge, for the judges that
   // name the output file; a name is shown with its control bytes escaped.
@@ -331,6 +337,36 @@ TEST(FrontEnds, IcpcWritesItsFeedbackWhereverTheJudgeSays) {
     EXPECT_EQ(r.status, 1) << feedback;
     EXPECT_NE(r.errors.find("checker-icpc: cannot write "), std::string::npos) << r.errors;
   }
+  // An empty folder names none (the message would go to the root); a
+  // message file that is a link is refused, not written through.
+  const std::string target = f.file("target", "the link's target\n");
+  const std::string linked = f.path("linked");
+  fs::create_directory(linked);
+  fs::create_symlink(target, linked + "/judgemessage.txt");
+  // Wine opens what a Unix link points to even when asked for the link
+  // itself, so the link is tried only on POSIX.
+  std::vector<std::string> refused = {std::string()};
+  if (!kWindowsPrograms) refused.push_back(linked);
+  for (const std::string& feedback : refused) {
+    const int in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+    Launch launch{frontEnd("icpc"), {"in", answer, feedback}, in};
+    launch.captureErrors = true;
+    Child child(launch);
+    ::close(in);
+    const Ended r = child.wait();
+    EXPECT_EQ(r.status, 1) << feedback;
+    EXPECT_EQ(r.errors.rfind("checker-icpc: ", 0), 0u) << r.errors;
+  }
+  EXPECT_EQ(fileContents(target), "the link's target\n");
+  // A message that an older, longer one stood in place of is all there is.
+  f.file("judgemessage.txt", std::string(1000, 'x'));
+  {
+    const int in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+    Child child({frontEnd("icpc"), {"in", answer, f.path()}, in});
+    ::close(in);
+    EXPECT_EQ(child.wait().status, 42);
+    EXPECT_EQ(fileContents(f.path("judgemessage.txt")), correct);
+  }
   // The team output on a pipe, written after the validator has started.
   int fds[2];
   ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
@@ -356,11 +392,56 @@ TEST(FrontEnds, TestlibWritesItsReportFileWhenNamed) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(fileContents(f.path("report")), "wrong answer: the output begins with 4 and 2, the answer is 4 and 1\n");
-  // A report that cannot be written makes no verdict.
-  Launch unwritable{frontEnd("testlib"), {"in", output, answer, f.path("missing/report")}};
-  unwritable.captureErrors = true;
-  Child second(unwritable);
-  EXPECT_EQ(second.wait().status, 3);
+  // An older, longer report is replaced whole.
+  f.file("report", std::string(1000, 'x'));
+  Child again({frontEnd("testlib"), {"in", output, answer, f.path("report")}});
+  EXPECT_EQ(again.wait().status, 1);
+  EXPECT_EQ(fileContents(f.path("report")), "wrong answer: the output begins with 4 and 2, the answer is 4 and 1\n");
+  // A report that cannot be written makes no verdict: no folder, or a link
+  // at the name (refused, not written through).
+  const std::string target = f.file("target", "the link's target\n");
+  fs::create_symlink(target, f.path("linked"));
+  std::vector<std::string> refused = {f.path("missing/report")};
+  if (!kWindowsPrograms) refused.push_back(f.path("linked"));  // as for checker-icpc
+  for (const std::string& report : refused) {
+    Launch unwritable{frontEnd("testlib"), {"in", output, answer, report}};
+    unwritable.captureErrors = true;
+    Child second(unwritable);
+    EXPECT_EQ(second.wait().status, 3) << report;
+  }
+  EXPECT_EQ(fileContents(target), "the link's target\n");
+}
+
+// A message that is lost when its file is closed (past a file-size limit,
+// as on a full disk) gives no verdict; nor does a CMS outcome whose message
+// cannot be written.
+TEST(FrontEnds, GiveNoVerdictWhenTheMessageIsLost) {
+  const Folder f;
+  const std::string answer = f.file("answer", "4 1\r\n");
+  const std::string output = f.file("output", "4 1");
+  if (!kWindowsPrograms) {
+    const int in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+    Launch icpc{frontEnd("icpc"), {"in", answer, f.path()}, in};
+    icpc.fileSizeLimit = 10;
+    Child first(icpc);
+    ::close(in);
+    EXPECT_EQ(first.wait().status, 1);
+    Launch testlib{frontEnd("testlib"), {"in", output, answer, f.path("report")}};
+    testlib.fileSizeLimit = 10;
+    Child second(testlib);
+    EXPECT_EQ(second.wait().status, 3);
+  }
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  for (const char* judge : {"cms", "testlib", "ejudge"}) {
+    Launch launch{frontEnd(judge), {"in", output, answer}};
+    if (std::string(judge) == "cms") launch.args = {"in", answer, output};
+    launch.stderrFd = full;
+    Child child(launch);
+    const Ended r = child.wait();
+    EXPECT_EQ(r.status, std::string(judge) == "cms" ? 1 : std::string(judge) == "testlib" ? 3 : 6) << judge;
+  }
+  ::close(full);
 }
 
 }  // namespace

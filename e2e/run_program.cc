@@ -190,7 +190,7 @@ Child::Child(const Launch& launch) {
   const std::string launcher = PROGRAM_LAUNCHER;
   int errorFds[2] = {-1, -1};
   captureErrors_ = launch.captureErrors;
-  if ((!launcher.empty() || captureErrors_) && ::pipe2(errorFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (launch.stderrFd < 0 && (!launcher.empty() || captureErrors_) && ::pipe2(errorFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   std::vector<char*> argv;
   if (!launcher.empty()) argv.push_back(const_cast<char*>(launcher.c_str()));
   argv.push_back(const_cast<char*>(launch.program.c_str()));
@@ -229,6 +229,7 @@ Child::Child(const Launch& launch) {
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (errorFds[1] >= 0) redirect(errorFds[1], 2);
+    if (launch.stderrFd >= 0) redirect(launch.stderrFd, 2);
     ::signal(SIGPIPE, SIG_DFL);
     ::signal(SIGINT, launch.ignoreInterrupt ? SIG_IGN : SIG_DFL);
     sigset_t none;

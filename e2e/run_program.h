@@ -97,6 +97,7 @@ struct Launch {
   int stdoutFd = -1;             // with Output::kGiven
   long fileSizeLimit = -1;       // RLIMIT_FSIZE in bytes for the child; -1: unchanged
   bool captureErrors = false;    // collect standard error into Ended::errors
+  int stderrFd = -1;             // inherited as standard error instead (e.g. /dev/full); -1: none
 };
 
 struct Ended {

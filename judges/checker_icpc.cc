@@ -23,9 +23,10 @@ int run(const std::vector<std::string>& args) {
   if (args.size() < 3) return fail("usage: checker-icpc input answer_file feedback_dir [args] < team_output");
   const std::string& answer = args[1];
   std::string feedback = args[2];
+  // An empty folder is no folder: the message would go to the root.
+  if (feedback.empty()) return fail("feedback_dir is empty: there is no folder for judgemessage.txt");
   // Some judges pass the folder without its final separator.
-  const bool separated =
-      !feedback.empty() && (feedback.back() == '/' || (checker::kWindowsSeparators && feedback.back() == '\\'));
+  const bool separated = feedback.back() == '/' || (checker::kWindowsSeparators && feedback.back() == '\\');
   if (!separated) feedback += '/';
 
   // The team output may be a pipe: it is read once, from its start.
