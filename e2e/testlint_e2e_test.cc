@@ -17,6 +17,7 @@ namespace {
 
 const std::string kTestlint = TESTLINT_PATH;
 const std::string kExample = EXAMPLE_PATH;
+const std::string kTestlintIcpc = TESTLINT_ICPC_PATH;
 
 // The answer line as the linter's summary shows it: the solver's output
 // without its CR LF.
@@ -188,6 +189,43 @@ TEST(TestlintProgram, ShowsThreeOfAKindAndCountsTheRest) {
     EXPECT_EQ(r.status, 2) << wrong[1];
     EXPECT_EQ(r.output, "") << wrong[1];
   }
+}
+
+// A report that cannot be written is a failure of its own (2), never a
+// verdict on the test: not for testlint, and not for the input validator,
+// whose 43 would call a valid test invalid.
+TEST(TestlintProgram, ALostReportIsNoVerdict) {
+  const TempFile valid("1\r\n5 7\r\n");
+  for (const Output lost : {Output::kDevFull, Output::kNoReader}) {
+    EXPECT_EQ(run(kTestlint, "", {valid.path()}, lost).status, 2);
+    EXPECT_EQ(run(kTestlint, "", {"--version"}, lost).status, 2);
+    EXPECT_EQ(run(kTestlintIcpc, "1\r\n5 7\r\n", {}, lost).status, 2);
+  }
+}
+
+// The input validator: one test on standard input, 42 when it may be used.
+TEST(TestlintIcpcProgram, TellsValidTestsFromInvalidOnes) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::string narrowing = "1\r\n65537 2\r\n";
+  const Case cases[] = {
+      {"valid", "1\r\n5 7\r\n", {}, 42},
+      {"a warning", narrowing, {}, 43},
+      {"the warning allowed", narrowing, {"--allow", "low-16"}, 42},
+      {"another kind allowed", narrowing, {"--allow", "lf-alone"}, 43},
+      {"a note only", "1\r5 7\r", {}, 42},
+      {"a run-time error", "2\r\n1 2\r\n3 $G\r\n", {"--allow", "malformed-number"}, 43},
+      {"an unknown kind", "1\r\n5 7\r\n", {"--allow", "low16"}, 2},
+      {"an unknown argument", "1\r\n5 7\r\n", {"--loud"}, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(kTestlintIcpc, c.input, c.args).status, c.status) << c.name;
+  const Ended shown = run(kTestlintIcpc, narrowing, {"--allow", "low-16"});
+  EXPECT_EQ(shown.output, "standard input:2: byte 3: allowed: 65537 is kept as its low 16 bits, 1 [low-16]\n"
+                          "standard input: no warnings; the solver answers 2 1\n");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // problem package. Reads one test on standard input, once, through the
 // solver's own reader; exit status 42 when the test has no warning (and the
 // solver answers), 43 otherwise, with the findings on standard output; 2
-// when the input cannot be read or the command line is wrong.
+// when the input cannot be read, the command line is wrong or the findings
+// cannot be written.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +21,7 @@ constexpr int kTrouble = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+  testlint::prepareReport();
   testlint::Allowed allowed{};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--allow") == 0) {
@@ -44,5 +46,10 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
   testlint::report(stdout, "standard input", result, false, allowed);
-  return std::fflush(stdout) == 0 && testlint::isAcceptable(result, allowed) ? kValid : kInvalid;
+  // A report that is lost says nothing about the test.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("testlint-icpc: cannot write the report\n", stderr);
+    return kTrouble;
+  }
+  return testlint::isAcceptable(result, allowed) ? kValid : kInvalid;
 }

@@ -4,7 +4,8 @@
 // person sees in the file.
 //
 // Exit status: 0 when no file has a warning, 1 when some file has one, 2
-// when a file cannot be read or the command line is wrong.
+// when a file cannot be read, the command line is wrong or the report
+// cannot be written.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,16 @@ const char kUsage[] =
     "--allow KIND: a kind of warning (the name in brackets after it) that a test has on purpose:\n"
     "  shown as allowed, not counted.\n"
     "--help, -h: this text. --version: the version.\n"
-    "Exit status: 0 no warning, 1 some warning, 2 a file that cannot be read or a wrong command line.\n";
+    "Exit status: 0 no warning, 1 some warning, 2 a file that cannot be read, a wrong command line\n"
+    "  or a report that cannot be written.\n";
+
+// The status, unless the report was lost (a full disk, a reader gone): that
+// is a failure of its own, never a verdict on the tests.
+int finished(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fputs("testlint: cannot write the report\n", stderr);
+  return kTrouble;
+}
 
 int cannotRead(const std::string& name, const std::string& why) {
   std::printf("%s: cannot be read: %s\n", names::shownText(name).c_str(), why.c_str());
@@ -54,6 +64,7 @@ int lint(const std::string& name, bool quiet, const testlint::Allowed& allowed) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  testlint::prepareReport();
   bool quiet = false;
   testlint::Allowed allowed{};
   std::vector<std::string> files;
@@ -69,10 +80,10 @@ int main(int argc, char** argv) {
       ++i;
     } else if (options && (arg == "--help" || arg == "-h")) {
       std::fputs(kUsage, stdout);
-      return kClean;
+      return finished(kClean);
     } else if (options && arg == "--version") {
       std::fputs("testlint (root-check-judge) " JUDGE_VERSION "\n", stdout);
-      return kClean;
+      return finished(kClean);
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       std::fprintf(stderr, "testlint: unknown option %s\n%s", argv[i], kUsage);
       return kTrouble;
@@ -86,6 +97,5 @@ int main(int argc, char** argv) {
   }
   int status = kClean;
   for (const std::string& name : files) status = std::max(status, lint(name, quiet, allowed));
-  std::fflush(stdout);
-  return status;
+  return finished(status);
 }

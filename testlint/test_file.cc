@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace testlint {
@@ -29,5 +30,7 @@ File openTest(const std::string& name, std::string& why) {
   ::close(fd);
   return nullptr;
 }
+
+void prepareReport() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace testlint

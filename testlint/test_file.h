@@ -1,4 +1,4 @@
-// Opening a test for the linter's one reading.
+// Opening a test for the linter's one reading, and the stream of its report.
 #pragma once
 
 #include <cstdio>
@@ -17,5 +17,9 @@ using File = std::unique_ptr<std::FILE, CloseFile>;
 // yet, and what was opened is judged by the open file, not by its name.
 // Null, with the reason in `why`, when it cannot.
 File openTest(const std::string& name, std::string& why);
+
+// Makes a write to a reader that has gone fail, as any other failed write,
+// instead of ending the program: a lost report then has its own status.
+void prepareReport();
 
 }  // namespace testlint
