@@ -4,20 +4,46 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "checker/checker_cases.h"
-#include "e2e/failing_file.h"
+#include "e2e/served_file.h"
 #include "e2e/run_program.h"
 
 namespace e2e {
 namespace {
+
+// Whether the process comes to wait in a read of the file at path (false:
+// it ended first).
+bool waitsInRead(pid_t pid, const std::string& path) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  for (;;) {
+    // "NUMBER FD ...", or "running".
+    std::ifstream syscall(proc + "/syscall");
+    std::string number, fd;
+    syscall >> number >> fd;
+    std::error_code error;
+    if (number == std::to_string(SYS_read) &&
+        std::filesystem::read_symlink(proc + "/fd/" + std::to_string(std::stol(fd, nullptr, 16)), error) == path) {
+      return true;
+    }
+    std::ifstream stat(proc + "/stat");
+    std::string state;
+    std::getline(stat, state);
+    const std::size_t name = state.rfind(')');
+    if (name == std::string::npos || name + 2 >= state.size() || state[name + 2] == 'Z') return false;
+    std::this_thread::yield();
+  }
+}
 
 // Runs the checker on an output file and a solution file holding the bytes.
 Ended judge(const std::string& output, const std::string& solution) {
@@ -93,7 +119,7 @@ TEST(CheckerProgram, ReportsFilesWhoseReadsFail) {
   const TempFile good("4 1");
   const std::string blanks(256 * 1024, ' ');  // one whole buffer, read before the failure
   for (const bool first : {true, false}) {
-    const FailingFile failing(first ? "" : blanks);
+    const ServedFile failing({first ? "" : blanks});
     if (!failing.available()) GTEST_SKIP() << "no file system of the test's own: " << failing.whyNot();
     const std::string& path = failing.path();
     const Ended output = run(kChecker, "", {"in", path, good.path()});
@@ -147,6 +173,15 @@ TEST(CheckerProgram, NeverTakesTheSolutionFileForTheOutput) {
   // Two files with the same bytes are still two files.
   const TempFile copy("4 1\r\n");
   EXPECT_EQ(run(kChecker, "", {"", copy.path(), solution.path()}).output, checker::kCorrect);
+  // And so are two files with one inode number on two devices.
+  struct stat info {};
+  ASSERT_EQ(::stat(solution.path().c_str(), &info), 0);
+  const ServedFile twin({"4 1\r\n", false, info.st_ino});
+  if (!twin.available()) GTEST_SKIP() << "no file system of the test's own: " << twin.whyNot();
+  struct stat twinInfo {};
+  ASSERT_EQ(::stat(twin.path().c_str(), &twinInfo), 0);
+  ASSERT_EQ(twinInfo.st_ino, info.st_ino);
+  EXPECT_EQ(run(kChecker, "", {"", twin.path(), solution.path()}).output, checker::kCorrect);
 }
 
 // A named pipe without a writer reads as empty and a terminal is no file
@@ -158,8 +193,18 @@ TEST(CheckerProgram, OpensWithoutWaiting) {
   const std::string fifo = solution.path() + "-fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const Ended silent = run(kChecker, "", {"", fifo, solution.path()});
-  ::unlink(fifo.c_str());
   EXPECT_EQ(silent.output, "0\nWrogn output \n? ?   4 1\n");
+  // A writer that opened first and writes only once the checker waits for
+  // it: the checker waits, and reads it whole.
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  Child reading({kChecker, {"", fifo, solution.path()}});
+  ASSERT_TRUE(waitsInRead(reading.pid(), fifo));
+  ASSERT_EQ(::write(writer, "4 ", 2), 2);
+  ASSERT_EQ(::write(writer, "1\n", 2), 2);
+  ::close(writer);
+  EXPECT_EQ(reading.wait().output, checker::kCorrect);
+  ::unlink(fifo.c_str());
   EXPECT_EQ(run(kChecker, "", {"", "/dev/ptmx", solution.path()}).output, "0\nCannot open output file /dev/ptmx\n");
   EXPECT_EQ(run(kChecker, "", {"", "/dev/null", solution.path()}).output, "0\nCannot open output file /dev/null\n");
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "checker/checker_cases.h"
-#include "e2e/failing_file.h"
+#include "e2e/served_file.h"
 #include "e2e/run_program.h"
 
 namespace e2e {
@@ -267,7 +267,7 @@ TEST(FrontEnds, CallAFailedReadAJudgeError) {
   const std::string blanks(256 * 1024, ' ');  // one whole buffer, read before the failure
   const auto q = [](const std::string& s) { return "\"" + s + "\""; };
   for (const bool first : {true, false}) {
-    const FailingFile failing(first ? "" : blanks);
+    const ServedFile failing({first ? "" : blanks});
     if (!failing.available()) GTEST_SKIP() << "no file system of the test's own: " << failing.whyNot();
     const std::string& path = failing.path();
     const std::string when = first ? " at the first read" : " after the first read";
@@ -367,6 +367,21 @@ TEST(FrontEnds, IcpcWritesItsFeedbackWhereverTheJudgeSays) {
     EXPECT_EQ(child.wait().status, 42);
     EXPECT_EQ(fileContents(f.path("judgemessage.txt")), correct);
   }
+  // Standard input that is no team output (a device, a terminal, no handle
+  // at all) gives no verdict: the judge has not done its part.
+  const Terminal terminal;
+  const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  for (const int in : {devNull, terminal.programSide(), kClosedInput}) {
+    Launch launch{frontEnd("icpc"), {"in", answer, f.path()}, in};
+    launch.captureErrors = true;
+    Child child(launch);
+    const Ended r = child.wait();
+    EXPECT_EQ(r.status, 1) << in;
+    EXPECT_EQ(r.errors, "checker-icpc: no output: the output \"standard input\" cannot be opened (it is missing, or "
+                        "not a regular file or a pipe)\n")
+        << in;
+  }
+  ::close(devNull);
   // The team output on a pipe, written after the validator has started.
   int fds[2];
   ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);

@@ -201,7 +201,11 @@ Child::Child(const Launch& launch) {
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     // Only async-signal-safe calls from here to exec.
-    redirect(launch.stdinFd >= 0 ? launch.stdinFd : nullIn, 0);
+    if (launch.stdinFd == kClosedInput) {
+      ::close(0);
+    } else {
+      redirect(launch.stdinFd >= 0 ? launch.stdinFd : nullIn, 0);
+    }
     switch (launch.output) {
       case Output::kPipe:
       case Output::kNoReader:

@@ -88,10 +88,13 @@ class Terminal {
   int programSide_ = -1;
 };
 
+// Launch::stdinFd for a child whose handle 0 is not open.
+inline constexpr int kClosedInput = -2;
+
 struct Launch {
   std::string program;
   std::vector<std::string> args;
-  int stdinFd = -1;  // inherited as standard input; -1: /dev/null
+  int stdinFd = -1;  // inherited as standard input; -1: /dev/null; kClosedInput: none open
   Output output = Output::kPipe;
   bool ignoreInterrupt = false;  // start the child with SIGINT ignored
   int stdoutFd = -1;             // with Output::kGiven

@@ -1,4 +1,4 @@
-#include "e2e/failing_file.h"
+#include "e2e/served_file.h"
 
 #include <fcntl.h>
 #include <linux/fuse.h>
@@ -15,12 +15,12 @@
 namespace e2e {
 namespace {
 
-constexpr std::uint64_t kFileNode = 2;
+constexpr std::uint64_t kFileNode = 2;  // the file's node in the protocol, not its inode number
 constexpr const char* kFileName = "file";
 
-fuse_attr attributes(std::uint64_t node, std::uint64_t size) {
+fuse_attr attributes(std::uint64_t node, std::uint64_t inode, std::uint64_t size) {
   fuse_attr a{};
-  a.ino = node;
+  a.ino = inode;
   a.nlink = node == FUSE_ROOT_ID ? 2 : 1;
   a.mode = node == FUSE_ROOT_ID ? S_IFDIR | 0555 : S_IFREG | 0444;
   a.size = size;
@@ -32,7 +32,7 @@ fuse_attr attributes(std::uint64_t node, std::uint64_t size) {
 
 }  // namespace
 
-FailingFile::FailingFile(std::string readable) : readable_(std::move(readable)) {
+ServedFile::ServedFile(Contents contents) : contents_(std::move(contents)) {
   const char* dir = std::getenv("TMPDIR");
   std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/judge-e2e-failing-XXXXXX";
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -54,7 +54,7 @@ FailingFile::FailingFile(std::string readable) : readable_(std::move(readable)) 
   server_ = std::thread([this] { serve(); });
 }
 
-FailingFile::~FailingFile() {
+ServedFile::~ServedFile() {
   // Unmounting ends the server's reads with ENODEV.
   if (mounted_) ::umount2(mountPoint_.c_str(), MNT_DETACH);
   if (server_.joinable()) server_.join();
@@ -62,9 +62,10 @@ FailingFile::~FailingFile() {
   ::rmdir(mountPoint_.c_str());
 }
 
-void FailingFile::serve() {
-  // The file claims more bytes than it has, so that readers ask for them.
-  const std::uint64_t size = readable_.size() + (1 << 20);
+void ServedFile::serve() {
+  // A failing file claims more bytes than it has, so that readers ask for them.
+  const std::string& bytes = contents_.bytes;
+  const std::uint64_t size = bytes.size() + (contents_.failsPastEnd ? 1 << 20 : 0);
   std::vector<char> request(1 << 21);
   for (;;) {
     const ssize_t got = ::read(device_, request.data(), request.size());
@@ -97,7 +98,7 @@ void FailingFile::serve() {
           fuse_entry_out out{};
           out.nodeid = kFileNode;
           out.generation = 1;
-          out.attr = attributes(kFileNode, size);
+          out.attr = attributes(kFileNode, contents_.inode, size);
           put(out);
         } else {
           error = ENOENT;
@@ -105,7 +106,8 @@ void FailingFile::serve() {
         break;
       case FUSE_GETATTR: {
         fuse_attr_out out{};
-        out.attr = attributes(in.nodeid, in.nodeid == FUSE_ROOT_ID ? 0 : size);
+        out.attr = in.nodeid == FUSE_ROOT_ID ? attributes(FUSE_ROOT_ID, FUSE_ROOT_ID, 0)
+                                            : attributes(kFileNode, contents_.inode, size);
         put(out);
         break;
       }
@@ -120,10 +122,10 @@ void FailingFile::serve() {
       case FUSE_READ: {
         fuse_read_in read;
         std::memcpy(&read, body, sizeof read);
-        if (read.offset >= readable_.size()) {
+        if (read.offset < bytes.size()) {
+          reply = bytes.substr(read.offset, read.size);
+        } else if (contents_.failsPastEnd) {
           error = EIO;
-        } else {
-          reply = readable_.substr(read.offset, read.size);
         }
         break;
       }
