@@ -175,6 +175,11 @@ TEST(TestlintProgram, ShowsThreeOfAKindAndCountsTheRest) {
   };
   EXPECT_EQ(full.output, shown("warning") + name + ": 5 warnings; the solver answers 6 1\n");
   EXPECT_EQ(full.status, 1);
+  // Three of a kind are all shown, with nothing more to count.
+  const TempFile three("3\r\n1 65538\r\n1 65539\r\n1 65540\r\n");
+  const std::string threeShown = run(kTestlint, "", {three.path()}).output;
+  EXPECT_EQ(threeShown.find("more"), std::string::npos) << threeShown;
+  EXPECT_NE(threeShown.find(three.path() + ":4: byte 23: warning: 65540"), std::string::npos) << threeShown;
   const Ended quiet = run(kTestlint, "", {"--quiet", name});
   EXPECT_EQ(quiet.output, name + ": 5 warnings; the solver answers 6 1\n");
   EXPECT_EQ(quiet.status, 1);

@@ -83,6 +83,10 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
        "0 0\r\n"},
       {"a CR alone is only a note", "1\r5 7\r", {{Kind::kCarriageReturnAlone, 1, 1}, {Kind::kCarriageReturnAlone, 2, 5}},
        "2 5\r\n"},
+      {"a pair count of 0 is a count", "0\r\n", {}, "0 0\r\n"},
+      {"a byte-order mark after byte 0 is part of a token", "1\r\n\xEF\xBB\xBF" "5 7\r\n",
+       {{Kind::kMalformedNumber, 2, 3}}, "Runtime error 106 at 0000:0002.\r\n"},
+      {"0x1A in the rest of a pair's line", "1\r\n1 2 \x1A 3 4\r\n", {{Kind::kEndOfText, 2, 7}}, "2 1\r\n"},
   };
   for (const auto& c : cases) {
     StringSource source(c.input);
@@ -93,6 +97,20 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
     if (!r.stopsWith106) {
       EXPECT_EQ(tally.answer(), c.answer) << c.name;
     }
+  }
+}
+
+// A number shown in a finding is the number's own bytes, kept when it was
+// read: by the time its line ends the reader's buffer holds other bytes.
+TEST(Scan, AFindingKeepsItsNumbersOwnBytes) {
+  const std::string number = std::string(27, '0') + "65537";  // 32 bytes, beyond 16 bits
+  std::string input = "1\r\n1" + std::string(65504 - 4, ' ') + number;  // it ends at 64 KiB
+  input += "\r\n" + std::string(65536, ' ') + "\r\n";
+  for (const std::size_t chunk : {std::size_t{7}, std::size_t{65536}, SIZE_MAX}) {
+    StringSource source(input, chunk);
+    const ScanResult r = scan(source);
+    ASSERT_EQ(found(r), (std::vector<Expected>{{Kind::kLow16, 2, 65504}})) << chunk;
+    EXPECT_EQ(r.findings[0].text, number + " is kept as its low 16 bits, 1") << chunk;
   }
 }
 
