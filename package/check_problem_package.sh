@@ -34,12 +34,14 @@ folder twice && crlf 1 '1 2' >"$work/twice/a.in" && crlf 1 '2 1' >"$work/twice/a
 folder empty_test && : >"$work/empty_test/t.in"
 folder sample && crlf 1 '1 2' >"$work/sample/t.in" && crlf 1 '5 7' >"$work/bad@sample.txt"
 folder odd_name && crlf 1 '1 2' >"$work/odd_name/"$'a\e[2J\nb.in'
+folder dot && crlf 1 '1 2' >"$work/dot/.hidden.in" && crlf 1 '2 1' >"$work/dot/t.in"
+crlf 1 '5 7' >"$work/good_sample.txt"
 
 # The table: folder, extra options (WORK the work folder), exit status, a
 # text the messages hold.
 while IFS='|' read -r name options want text; do
   options=${options//WORK/$work}
-  out=$work/out-$name
+  out=$work/out-$name${options:+-options}
   # shellcheck disable=SC2086
   got=$("$tool" --format icpc --tests "$work/$name" --out "$out" $options 2>&1) && code=0 || code=$?
   [ "$code" = "$want" ] || fail "$name: exit status $code, not $want: $got"
@@ -57,6 +59,8 @@ twice||1|is the test a too
 empty_test||1|[missing-count]
 sample|--sample WORK/bad@sample.txt|1|a test's name takes only letters
 odd_name||1|odd_name/a\x1B[2J\x0Ab.in: refused: a test's name takes only letters
+dot||1|dot/.hidden.in: refused
+valid|--sample WORK/good_sample.txt|0|wrote
 TABLE
 
 pkg=$work/out-valid
@@ -81,6 +85,26 @@ cmp -s "$pkg.zip" "$work/again.zip" || fail "a second run gives another zip"
 diff -r "$pkg" "$work/again" >/dev/null || fail "a second run gives another folder"
 unzip -tq "$pkg.zip" >/dev/null || fail "the zip does not test clean"
 [ "$(unzip -Z1 "$pkg.zip" | head -1)" = data/sample/1.ans ] || fail "zip order"
+# Each entry's Unix mode (the build scripts executable) and its fixed date.
+while read -r mode _ system _ _ _ when name; do
+  case $name in */build) want=-rwxr-xr-x ;; *) want=-rw-r--r-- ;; esac
+  [ "$mode $system $when" = "$want unx 19800101.000000" ] || fail "zip entry $name: $mode $system $when"
+done < <(unzip -Z -T "$pkg.zip" | grep '^-')
+mkdir "$work/unzipped" && unzip -q "$pkg.zip" -d "$work/unzipped"
+[ -x "$work/unzipped/output_validators/checker_icpc/build" ] || fail "the unpacked build script is not executable"
+# A package written again into the same OUT replaces it whole.
+"$tool" --format icpc --tests "$work/valid" --out "$pkg" >/dev/null 2>&1 || fail "a second run into one OUT"
+cmp -s "$pkg.zip" "$work/again.zip" && diff -r "$pkg" "$work/again" >/dev/null || fail "a second run into one OUT differs"
+# A folder that is not a package is left as it is.
+mkdir "$work/mine" && echo notes >"$work/mine/notes.txt"
+got=$("$tool" --format icpc --tests "$work/valid" --out "$work/mine" 2>&1) && fail "a folder not a package replaced"
+grep -qF "is not a package this made: left as it is" <<<"$got" || fail "no reason for keeping a folder: $got"
+[ "$(cat "$work/mine/notes.txt")" = notes ] || fail "a folder not a package touched"
+# A sample given: by its own name, with the solver's answer.
+withSample=$work/out-valid-options
+cmp -s "$work/good_sample.txt" "$withSample/data/sample/good_sample.in" &&
+  [ "$(od -An -c "$withSample/data/sample/good_sample.ans" | tr -s ' ')" = " 2 5 \r \n" ] ||
+  fail "the sample given: $(ls "$withSample/data/sample")"
 
 # The validators, built as a judge host builds them.
 cp -r "$pkg" "$work/judge"
@@ -95,6 +119,13 @@ for t in "$pkg"/data/*/*.in; do
 done
 "$work/judge/input_validators/testlint_icpc/run" <"$work/lf_only/tree.in" >/dev/null && code=0 || code=$?
 [ "$code" = 43 ] || fail "the input validator takes an LF-only test: $code"
+# A package made with --allow passes its own input validator.
+narrow=$work/out-narrowing-options
+(cd "$narrow/input_validators/testlint_icpc" && ./build) || fail "the input validator of --allow does not build"
+for t in "$narrow"/data/secret/*.in; do
+  "$narrow/input_validators/testlint_icpc/run" <"$t" >/dev/null && code=0 || code=$?
+  [ "$code" = 42 ] || fail "the package made with --allow low-16 rejects its own $(basename "$t"): $code"
+done
 
 # The submissions, judged by the built checker-icpc on every test.
 mkdir -p "$work/fb" "$work/bin"
