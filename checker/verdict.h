@@ -16,16 +16,16 @@ using Number = std::optional<std::int32_t>;  // nothing: the number could not be
 
 struct Verdict {
   enum class Kind {
-    kCorrect,               // the first two numbers of both files agree
-    kWrong,                 // they do not, or the output's cannot both be read
-    kOutputCannotOpen,      // missing, or not a regular file or a pipe
-    kOutputIsSolution,      // the output named is the solution file itself, by another name
-    kOutputFirstReadError,  // it opened, but the system failed its first read
-    kOutputReadError,       // the system failed a later read, before the output's numbers
-    kSolutionCannotOpen,    // missing, or not a regular file or a pipe
-    kSolutionFirstReadError,
-    kSolutionReadError,     // the system failed to read the solution before its numbers
-    kSolutionHoldsNoAnswer  // its first two numbers cannot both be read
+    kCorrect,                 // the first two numbers of both files agree
+    kWrong,                   // they do not, or the output's cannot both be read
+    kOutputCannotOpen,        // missing, or not a regular file or a pipe
+    kOutputIsSolution,        // the output named is the solution file itself, by another name
+    kOutputFirstReadError,    // it opened, but the system failed its first read
+    kOutputReadError,         // the system failed a later read, before the output's numbers
+    kSolutionCannotOpen,      // missing, or not a regular file or a pipe
+    kSolutionFirstReadError,  // it opened, but the system failed its first read
+    kSolutionReadError,       // the system failed to read the solution before its numbers
+    kSolutionHoldsNoAnswer    // its first two numbers cannot both be read
   };
   Kind kind;
   // The first two numbers of the output and of the solution, as far as read
