@@ -377,6 +377,9 @@ TEST(FrontEnds, IcpcWritesItsFeedbackWhereverTheJudgeSays) {
     Child child(launch);
     const Ended r = child.wait();
     EXPECT_EQ(r.status, 1) << in;
+    // Wine started with handle 0 closed gives the program a standard input
+    // whose reads fail: still no verdict, but told as a failed read.
+    if (kWindowsPrograms && in == kClosedInput) continue;
     EXPECT_EQ(r.errors, "checker-icpc: no output: the output \"standard input\" cannot be opened (it is missing, or "
                         "not a regular file or a pipe)\n")
         << in;
