@@ -3,7 +3,7 @@
 #include <new>
 
 #include "checker/byte_runs.h"
-#include "checker/platform.h"
+#include "files/files.h"
 
 namespace checker {
 namespace {
@@ -23,7 +23,7 @@ IntegerStream::~IntegerStream() {
   if (file_) std::fclose(file_);
 }
 
-bool IntegerStream::open(const char* path) { return open(openForReading(path)); }
+bool IntegerStream::open(const char* path) { return open(files::openForReading(path)); }
 
 bool IntegerStream::open(std::FILE* file) {
   file_ = file;
@@ -35,7 +35,7 @@ bool IntegerStream::open(std::FILE* file) {
 }
 
 bool IntegerStream::isSameFileAs(const IntegerStream& other) const {
-  return file_ && other.file_ && sameFile(file_, other.file_);
+  return file_ && other.file_ && files::sameFile(file_, other.file_);
 }
 
 bool IntegerStream::refill() {

@@ -30,7 +30,7 @@ int run(const std::vector<std::string>& args) {
   if (!separated) feedback += '/';
 
   // The team output may be a pipe: it is read once, from its start.
-  const checker::Verdict v = checker::judge(checker::standardInput(), answer.c_str());
+  const checker::Verdict v = checker::judge(files::standardInput(), answer.c_str());
   const std::string message = checker::explain(v, "standard input", answer);
   if (!judges::putFile(feedback + "judgemessage.txt", message)) {
     return fail("cannot write " + names::shownText(feedback) + "judgemessage.txt; the verdict was: " + message);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker/platform.h"
+#include "files/files.h"
 #include "checker/verdict_text.h"
 
 namespace judges {
@@ -20,7 +21,7 @@ inline bool put(std::FILE* stream, const std::string& text) {
 // Writes one line into a new file (emptied when it exists); false when the
 // file cannot be made or written to its end.
 inline bool putFile(const std::string& path, const std::string& line) {
-  std::FILE* file = checker::createForWriting(path.c_str());
+  std::FILE* file = files::createForWriting(path.c_str());
   if (!file) return false;
   const bool written = std::fputs(line.c_str(), file) >= 0 && std::fputc('\n', file) != EOF;
   return std::fclose(file) == 0 && written;
