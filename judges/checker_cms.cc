@@ -6,15 +6,16 @@
 // on the second). A judge error (a broken correct output, a failed read or
 // write, a wrong command line) exits with 1: CMS reports the checker failed.
 #include "checker/verdict.h"
-#include "checker/verdict_text.h"
+#include "judges/verdict_text.h"
 #include "judges/report.h"
 
 namespace {
 
-constexpr int kJudged = 0;
-constexpr int kJudgeError = 1;
+// The outcome line tells accepted from not; only a judge error has a status
+// of its own.
+constexpr judges::Statuses kStatuses{.accepted = 0, .wrongAnswer = 0, .noOutput = 0, .judgeError = 1};
 
-int fail(const std::string& why) { return judges::fail("checker-cms", why, kJudgeError); }
+int fail(const std::string& why) { return judges::fail("checker-cms", why, kStatuses.judgeError); }
 
 }  // namespace
 
@@ -25,16 +26,13 @@ int run(const std::vector<std::string>& args) {
   const std::string& output = args[2];
 
   const checker::Verdict v = checker::judge(output.c_str(), answer.c_str());
-  const std::string message = checker::explain(v, output, answer);
-  bool accepted = false;
-  switch (checker::outcomeOf(v)) {
-    case checker::Outcome::kAccepted: accepted = true; break;
-    case checker::Outcome::kWrongAnswer:
-    case checker::Outcome::kNoOutput: break;
-    case checker::Outcome::kJudgeError: return fail(message);
-  }
+  const std::string message = judges::explain(v, output, answer);
+  const judges::Outcome outcome = judges::outcomeOf(v);
+  const int status = judges::statusOf(outcome, kStatuses);
+  if (status == kStatuses.judgeError) return fail(message);
+  const bool accepted = outcome == judges::Outcome::kAccepted;
   if (!judges::put(stdout, accepted ? "1.0\n" : "0.0\n")) return fail("cannot write the outcome: " + message);
   const std::string key = accepted ? "translate:success\n" : "translate:wrong\n";
-  if (!judges::put(stderr, key + message + "\n")) return kJudgeError;
-  return kJudged;
+  if (!judges::put(stderr, key + message + "\n")) return kStatuses.judgeError;
+  return status;
 }

@@ -3,7 +3,7 @@
 // 4 presentation error (no output to read), 6 check failed (a judge error).
 // The message goes to standard error.
 #include "checker/verdict.h"
-#include "checker/verdict_text.h"
+#include "judges/verdict_text.h"
 #include "judges/report.h"
 
 namespace {
@@ -21,7 +21,7 @@ int run(const std::vector<std::string>& args) {
   const std::string& answer = args[2];
 
   const checker::Verdict v = checker::judge(output.c_str(), answer.c_str());
-  const std::string message = checker::explain(v, output, answer);
+  const std::string message = judges::explain(v, output, answer);
   if (!judges::put(stderr, message + "\n")) return kStatuses.judgeError;
-  return judges::statusOf(checker::outcomeOf(v), kStatuses);
+  return judges::statusOf(judges::outcomeOf(v), kStatuses);
 }

@@ -4,17 +4,16 @@
 // error. Every verdict is told in feedback_dir/judgemessage.txt; standard
 // error carries what went wrong when no verdict could be given or written.
 #include "checker/verdict.h"
-#include "checker/verdict_text.h"
+#include "judges/verdict_text.h"
 #include "judges/report.h"
 #include "names/shown_text.h"
 
 namespace {
 
-constexpr int kAccepted = 42;
-constexpr int kWrongAnswer = 43;
-constexpr int kJudgeError = 1;
+// Standard input is the judge's to give: without it, no verdict.
+constexpr judges::Statuses kStatuses{.accepted = 42, .wrongAnswer = 43, .noOutput = 1, .judgeError = 1};
 
-int fail(const std::string& why) { return judges::fail("checker-icpc", why, kJudgeError); }
+int fail(const std::string& why) { return judges::fail("checker-icpc", why, kStatuses.judgeError); }
 
 }  // namespace
 
@@ -31,16 +30,10 @@ int run(const std::vector<std::string>& args) {
 
   // The team output may be a pipe: it is read once, from its start.
   const checker::Verdict v = checker::judge(files::standardInput(), answer.c_str());
-  const std::string message = checker::explain(v, "standard input", answer);
+  const std::string message = judges::explain(v, "standard input", answer);
   if (!judges::putFile(feedback + "judgemessage.txt", message)) {
     return fail("cannot write " + names::shownText(feedback) + "judgemessage.txt; the verdict was: " + message);
   }
-  switch (checker::outcomeOf(v)) {
-    case checker::Outcome::kAccepted: return kAccepted;
-    case checker::Outcome::kWrongAnswer: return kWrongAnswer;
-    // Standard input is the judge's to give: without it, no verdict.
-    case checker::Outcome::kNoOutput:
-    case checker::Outcome::kJudgeError: break;
-  }
-  return fail(message);
+  const int status = judges::statusOf(judges::outcomeOf(v), kStatuses);
+  return status == kStatuses.judgeError ? fail(message) : status;
 }

@@ -4,7 +4,7 @@
 // 1 wrong answer, 2 presentation error (no output to read), 3 judge error.
 // The message goes to report_file when one is named, else to standard error.
 #include "checker/verdict.h"
-#include "checker/verdict_text.h"
+#include "judges/verdict_text.h"
 #include "judges/report.h"
 
 namespace {
@@ -23,11 +23,11 @@ int run(const std::vector<std::string>& args) {
   const std::string& answer = args[2];
 
   const checker::Verdict v = checker::judge(output.c_str(), answer.c_str());
-  const std::string message = checker::explain(v, output, answer);
+  const std::string message = judges::explain(v, output, answer);
   const bool written = args.size() == 4 ? judges::putFile(args[3], message) : judges::put(stderr, message + "\n");
   if (!written) {
     return judges::fail("checker-testlib", "cannot write the report; the verdict was: " + message,
                         kStatuses.judgeError);
   }
-  return judges::statusOf(checker::outcomeOf(v), kStatuses);
+  return judges::statusOf(judges::outcomeOf(v), kStatuses);
 }

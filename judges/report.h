@@ -1,6 +1,6 @@
-// What the front ends for other judges share: their entry point, which takes
-// the arguments as UTF-8 on every system, and writing a message that must
-// arrive.
+// What the front ends for other judges share: writing a message that must
+// arrive, and the exit status of each outcome. Their entry point is the
+// checker's (checker/program_main.cc), which calls their run().
 #pragma once
 
 #include <cstdio>
@@ -9,7 +9,7 @@
 
 #include "checker/platform.h"
 #include "files/files.h"
-#include "checker/verdict_text.h"
+#include "judges/verdict_text.h"
 
 namespace judges {
 
@@ -42,12 +42,12 @@ struct Statuses {
   int judgeError;
 };
 
-inline int statusOf(checker::Outcome outcome, const Statuses& statuses) {
+inline int statusOf(Outcome outcome, const Statuses& statuses) {
   switch (outcome) {
-    case checker::Outcome::kAccepted: return statuses.accepted;
-    case checker::Outcome::kWrongAnswer: return statuses.wrongAnswer;
-    case checker::Outcome::kNoOutput: return statuses.noOutput;
-    case checker::Outcome::kJudgeError: break;
+    case Outcome::kAccepted: return statuses.accepted;
+    case Outcome::kWrongAnswer: return statuses.wrongAnswer;
+    case Outcome::kNoOutput: return statuses.noOutput;
+    case Outcome::kJudgeError: break;
   }
   return statuses.judgeError;
 }
@@ -60,12 +60,3 @@ inline void prepareStreams() {
 }
 
 }  // namespace judges
-
-// The program's body, given its arguments after its name.
-int run(const std::vector<std::string>& args);
-
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) { return run(checker::programArguments(argc, argv)); }
-#else
-int main(int argc, char** argv) { return run(checker::programArguments(argc, argv)); }
-#endif

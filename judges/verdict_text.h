@@ -7,7 +7,7 @@
 
 #include "checker/verdict.h"
 
-namespace checker {
+namespace judges {
 
 enum class Outcome {
   kAccepted,
@@ -16,11 +16,11 @@ enum class Outcome {
   kJudgeError,  // the judge's own fault: a broken answer file, a failed read
 };
 
-Outcome outcomeOf(const Verdict& v);
+Outcome outcomeOf(const checker::Verdict& v);
 
 // One line, without its end, saying what was judged and why, e.g.
 // "wrong answer: the output begins with 4 and 2, the answer is 4 and 1".
 // The names are shown as names::shownText() shows them.
-std::string explain(const Verdict& v, std::string_view outputName, std::string_view answerName);
+std::string explain(const checker::Verdict& v, std::string_view outputName, std::string_view answerName);
 
-}  // namespace checker
+}  // namespace judges

@@ -1,8 +1,8 @@
-#include "checker/verdict_text.h"
+#include "judges/verdict_text.h"
 
 #include "names/shown_text.h"
 
-namespace checker {
+namespace judges {
 namespace {
 
 std::string quotedName(std::string_view name) {
@@ -12,14 +12,14 @@ std::string quotedName(std::string_view name) {
   return text;
 }
 
-std::string number(Number n) { return n ? std::to_string(*n) : std::string("[no number]"); }
+std::string number(checker::Number n) { return n ? std::to_string(*n) : std::string("[no number]"); }
 
-std::string numbers(const Number (&pair)[2]) { return number(pair[0]) + " and " + number(pair[1]); }
+std::string numbers(const checker::Number (&pair)[2]) { return number(pair[0]) + " and " + number(pair[1]); }
 
 }  // namespace
 
-Outcome outcomeOf(const Verdict& v) {
-  using Kind = Verdict::Kind;
+Outcome outcomeOf(const checker::Verdict& v) {
+  using Kind = checker::Verdict::Kind;
   switch (v.kind) {
     case Kind::kCorrect: return Outcome::kAccepted;
     case Kind::kWrong:
@@ -35,8 +35,8 @@ Outcome outcomeOf(const Verdict& v) {
   return Outcome::kJudgeError;
 }
 
-std::string explain(const Verdict& v, std::string_view outputName, std::string_view answerName) {
-  using Kind = Verdict::Kind;
+std::string explain(const checker::Verdict& v, std::string_view outputName, std::string_view answerName) {
+  using Kind = checker::Verdict::Kind;
   const std::string output = quotedName(outputName);
   const std::string answer = quotedName(answerName);
   const char* const cannotOpen = " cannot be opened (it is missing, or not a regular file or a pipe)";
@@ -64,4 +64,4 @@ std::string explain(const Verdict& v, std::string_view outputName, std::string_v
   return "judge error";
 }
 
-}  // namespace checker
+}  // namespace judges
