@@ -55,7 +55,7 @@ Ended judge(const std::string& output, const std::string& solution) {
 TEST(CheckerProgram, JudgesEveryCaseExactly) {
   for (const checker::JudgeCase& c : checker::judgeCases()) {
     const Ended r = judge(c.output, c.solution);
-    EXPECT_EQ(r.output, c.report) << c.name;
+    EXPECT_EQ(r.output, c.judged.report) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
   }
 }

@@ -10,12 +10,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "checker/checker_cases.h"
-#include "e2e/served_file.h"
 #include "e2e/run_program.h"
+#include "e2e/served_file.h"
 
 namespace e2e {
 namespace {
@@ -23,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Outcome { kAccepted, kWrongAnswer, kNoOutput, kJudgeError };
-
-const char* const kJudges[] = {"icpc", "cms", "testlib", "ejudge"};
 
 // A folder of its own for one case, removed with it.
 class Folder {
@@ -56,73 +55,86 @@ struct Case {
   std::string message;  // the one line every front end gives
 };
 
-// What each judge sees: the exit status, and where the message goes.
-void expectJudged(const std::string& judge, const Case& c) {
-  const Folder feedback;
+// How each judge calls its front end, and where it looks for the verdict:
+// the exit status for each outcome, standard output and standard error.
+struct Protocol {
+  const char* judge;
+  bool outputOnStandardInput;  // the team output is standard input, and a folder takes the message
+  bool answerBeforeOutput;     // the command line names the answer file, then the output
+  int statuses[4];             // by Outcome
+  std::string (*output)(Outcome);
+  std::string (*errors)(Outcome, const std::string& line);  // line: the message with its line end
+};
+
+bool judged(Outcome o) { return o == Outcome::kAccepted || o == Outcome::kWrongAnswer; }
+std::string nothing(Outcome) { return ""; }
+
+const Protocol kProtocols[] = {
+    {"icpc", true, true, {42, 43, 1, 1}, nothing,
+     [](Outcome o, const std::string& line) { return judged(o) ? "" : "checker-icpc: " + line; }},
+    {"cms", false, true, {0, 0, 0, 1},
+     [](Outcome o) -> std::string {
+       return o == Outcome::kJudgeError ? "" : o == Outcome::kAccepted ? "1.0\n" : "0.0\n";
+     },
+     [](Outcome o, const std::string& line) {
+       return o == Outcome::kJudgeError  ? "checker-cms: " + line
+              : o == Outcome::kAccepted ? "translate:success\n" + line
+                                        : "translate:wrong\n" + line;
+     }},
+    {"testlib", false, false, {0, 1, 2, 3}, nothing, [](Outcome, const std::string& line) { return line; }},
+    {"ejudge", false, false, {0, 5, 4, 6}, nothing, [](Outcome, const std::string& line) { return line; }},
+};
+
+const char* const kJudges[] = {"icpc", "cms", "testlib", "ejudge"};
+
+const Protocol& protocolOf(const std::string& judge) {
+  for (const Protocol& p : kProtocols) {
+    if (judge == p.judge) return p;
+  }
+  throw std::invalid_argument("no judge " + judge);
+}
+
+// The front end's command line, for an output file, an answer file and a
+// feedback folder; with outputOnStandardInput the output goes there instead.
+std::vector<std::string> commandLine(const Protocol& p, const std::string& output, const std::string& answer,
+                                     const std::string& feedback) {
   const std::string input = "/nonexistent/input";
-  Launch launch;
-  launch.program = frontEnd(judge);
+  if (p.outputOnStandardInput) return {input, answer, feedback};
+  if (p.answerBeforeOutput) return {input, answer, output};
+  return {input, output, answer};
+}
+
+// Runs the judge's front end on the case and holds it to the protocol.
+void expectJudged(const std::string& judge, const Case& c) {
+  const Protocol& p = protocolOf(judge);
+  const Folder feedback;
+  Launch launch{frontEnd(judge), commandLine(p, c.output, c.answer, feedback.path())};
   launch.captureErrors = true;
   int in = -1;
-  if (judge == "icpc") {
+  if (p.outputOnStandardInput) {
     in = ::open(c.output.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(in, 0) << c.name;
     launch.stdinFd = in;
-    launch.args = {input, c.answer, feedback.path()};  // no final separator: it is added
-  } else if (judge == "cms") {
-    launch.args = {input, c.answer, c.output};
-  } else {
-    launch.args = {input, c.output, c.answer};
   }
   Child child(launch);
   if (in >= 0) ::close(in);
   const Ended r = child.wait();
   const std::string line = c.message + "\n";
   const auto where = judge + ": " + c.name;
-  if (judge == "icpc") {
-    EXPECT_EQ(r.status, c.outcome == Outcome::kAccepted      ? 42
-                        : c.outcome == Outcome::kWrongAnswer ? 43
-                                                             : 1)
-        << where;
+  EXPECT_EQ(r.status, p.statuses[static_cast<int>(c.outcome)]) << where;
+  EXPECT_EQ(r.output, p.output(c.outcome)) << where;
+  EXPECT_EQ(r.errors, p.errors(c.outcome, line)) << where;
+  if (p.outputOnStandardInput) {
     EXPECT_EQ(fileContents(feedback.path("judgemessage.txt")), line) << where;
-    EXPECT_EQ(r.errors, c.outcome == Outcome::kAccepted || c.outcome == Outcome::kWrongAnswer
-                            ? ""
-                            : "checker-icpc: " + line)
-        << where;
-    EXPECT_EQ(r.output, "") << where;
-  } else if (judge == "cms") {
-    if (c.outcome == Outcome::kJudgeError) {
-      EXPECT_EQ(r.status, 1) << where;
-      EXPECT_EQ(r.output, "") << where;
-      EXPECT_EQ(r.errors, "checker-cms: " + line) << where;
-    } else {
-      const bool ok = c.outcome == Outcome::kAccepted;
-      EXPECT_EQ(r.status, 0) << where;
-      EXPECT_EQ(r.output, ok ? "1.0\n" : "0.0\n") << where;
-      EXPECT_EQ(r.errors, (ok ? "translate:success\n" : "translate:wrong\n") + line) << where;
-    }
-  } else {
-    const bool testlib = judge == "testlib";
-    const int statuses[2][4] = {{0, 5, 4, 6}, {0, 1, 2, 3}};
-    EXPECT_EQ(r.status, statuses[testlib][static_cast<int>(c.outcome)]) << where;
-    EXPECT_EQ(r.errors, line) << where;
-    EXPECT_EQ(r.output, "") << where;
   }
 }
 
-// "0\nWrogn output \nA B   C D\n": the numbers, "?" as none.
-std::string numbersOf(const std::string& report, bool answer) {
-  std::vector<std::string> n;
-  std::string word;
-  for (const char ch : report.substr(report.find(" \n") + 2)) {
-    if (ch == ' ' || ch == '\n') {
-      if (!word.empty()) n.push_back(word == "?" ? "[no number]" : word);
-      word.clear();
-    } else {
-      word += ch;
-    }
-  }
-  return answer ? n[2] + " and " + n[3] : n[0] + " and " + n[1];
+// The outcome a front end's line starts with.
+Outcome outcomeOfLine(const std::string& line) {
+  if (line.starts_with("correct:")) return Outcome::kAccepted;
+  if (line.starts_with("wrong answer:")) return Outcome::kWrongAnswer;
+  if (line.starts_with("no output:")) return Outcome::kNoOutput;
+  return Outcome::kJudgeError;
 }
 
 // The checker's own cases, as every other judge renders them: a solution
@@ -130,23 +142,12 @@ std::string numbersOf(const std::string& report, bool answer) {
 TEST(FrontEnds, JudgeTheCheckersCases) {
   for (const checker::JudgeCase& jc : checker::judgeCases()) {
     const Folder f;
-    Case c{jc.name, f.file("output", jc.output), f.file("answer", jc.solution), Outcome::kAccepted, ""};
-    const std::string answerName = "\"" + c.answer + "\"";
-    if (jc.report == checker::kCorrect) {
-      // The numbers as the solution holds them.
-      int a = 0, b = 0;
-      ASSERT_EQ(std::sscanf(jc.solution.c_str(), "%d %d", &a, &b), 2) << jc.name;
-      c.message = "correct: the output begins with " + std::to_string(a) + " and " + std::to_string(b) +
-                  ", as the answer does";
-    } else if (jc.report.find("   ? ") != std::string::npos || jc.report.ends_with(" ?\n")) {
-      c.outcome = Outcome::kJudgeError;
-      c.message = "judge error: the answer file " + answerName + " holds no answer: it begins with " +
-                  numbersOf(jc.report, true) + ", not two numbers";
-    } else {
-      c.outcome = Outcome::kWrongAnswer;
-      c.message = "wrong answer: the output begins with " + numbersOf(jc.report, false) + ", the answer is " +
-                  numbersOf(jc.report, true);
+    std::string message = jc.judged.explained;
+    const std::string answer = f.file("answer", jc.solution);
+    if (const auto at = message.find(checker::kAnswerName); at != std::string::npos) {
+      message.replace(at, checker::kAnswerName.size(), answer);
     }
+    const Case c{jc.name, f.file("output", jc.output), answer, outcomeOfLine(message), message};
     for (const char* judge : kJudges) expectJudged(judge, c);
   }
 }
@@ -154,38 +155,21 @@ TEST(FrontEnds, JudgeTheCheckersCases) {
 // Every hostile output of the checker's folders keeps its score everywhere.
 TEST(FrontEnds, JudgeTheHostileOutputs) {
   const fs::path root = HOSTILE_OUTPUTS_DIR;
+  const std::string answer = (root / "solution").string();
   for (const char* folder : {"never_10", "always_10"}) {
+    const Outcome outcome = std::string(folder) == "always_10" ? Outcome::kAccepted : Outcome::kWrongAnswer;
     for (const auto& entry : fs::directory_iterator(root / folder)) {
-      for (const char* judge : kJudges) {
-        Launch launch;
-        launch.program = frontEnd(judge);
-        launch.captureErrors = true;
-        const std::string output = entry.path().string();
-        const std::string answer = (root / "solution").string();
+      const std::string output = entry.path().string();
+      for (const Protocol& p : kProtocols) {
         const Folder feedback;
-        int in = -1;
-        if (std::string(judge) == "icpc") {
-          in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
-          launch.stdinFd = in;
-          launch.args = {"in", answer, feedback.path() + "/"};
-        } else if (std::string(judge) == "cms") {
-          launch.args = {"in", answer, output};
-        } else {
-          launch.args = {"in", output, answer};
-        }
+        Launch launch{frontEnd(p.judge), commandLine(p, output, answer, feedback.path() + "/")};
+        launch.captureErrors = true;
+        if (p.outputOnStandardInput) launch.stdinFd = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
         Child child(launch);
-        if (in >= 0) ::close(in);
+        if (launch.stdinFd >= 0) ::close(launch.stdinFd);
         const Ended r = child.wait();
-        const bool accepted = std::string(folder) == "always_10";
-        const std::string judgeName = judge;
-        const int expected = judgeName == "icpc"      ? (accepted ? 42 : 43)
-                             : judgeName == "cms"     ? 0
-                             : judgeName == "testlib" ? (accepted ? 0 : 1)
-                                                      : (accepted ? 0 : 5);
-        EXPECT_EQ(r.status, expected) << judge << ": " << entry.path();
-        if (judgeName == "cms") {
-          EXPECT_EQ(r.output, accepted ? "1.0\n" : "0.0\n") << entry.path();
-        }
+        EXPECT_EQ(r.status, p.statuses[static_cast<int>(outcome)]) << p.judge << ": " << entry.path();
+        EXPECT_EQ(r.output, p.output(outcome)) << p.judge << ": " << entry.path();
       }
     }
   }
