@@ -7,8 +7,11 @@
 #include <optional>
 #include <string_view>
 
+#include "solver/both_listeners.h"
 #include "solver/root_check.h"
 #include "solver/text_reader.h"
+#include "testlint/lines.h"
+#include "testlint/message.h"
 #include "testlint/solver_run.h"
 
 namespace testlint {
@@ -20,6 +23,7 @@ using solver::low16;
 
 constexpr std::size_t kTableSize = 2000;  // the table size the task was written for
 constexpr std::size_t kShownBytes = 24;   // of a skipped part, in a message
+static_assert(Shown::kMaxBytes >= kShownBytes);
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Control bytes that a person does not read as white space, but the solver
@@ -28,135 +32,6 @@ bool isHiddenControl(char c) {
   return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' &&
          c != kEndOfText;
 }
-
-// A number as a part of a message.
-class Decimal {
- public:
-  explicit Decimal(std::int64_t n) : size_(static_cast<std::size_t>(std::to_chars(digits_, std::end(digits_), n).ptr - digits_)) {}
-  operator std::string_view() const { return {digits_, size_}; }
-
- private:
-  char digits_[20];
-  std::size_t size_;
-};
-
-// The bytes as a message shows them: printable ASCII as it is, every other
-// byte as \xNN.
-class Shown {
- public:
-  explicit Shown(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : bytes.substr(0, kMaxBytes)) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b >= 0x20 && b < 0x7F && b != '\\' && b != '"') {
-        text_[size_++] = c;
-      } else {
-        const char escaped[] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
-        std::memcpy(text_ + size_, escaped, sizeof escaped);
-        size_ += sizeof escaped;
-      }
-    }
-  }
-  operator std::string_view() const { return {text_, size_}; }
-
-  static constexpr std::size_t kMaxBytes = 32;  // the most a finding shows
-  static_assert(kMaxBytes >= solver::kMaxToken && kMaxBytes >= kShownBytes);
-
- private:
-  char text_[4 * kMaxBytes];
-  std::size_t size_ = 0;
-};
-
-// A message from its parts, each text, a Decimal or Shown bytes, made in one
-// allocation: a file can hold many findings that are shown.
-template <typename... Parts>
-std::string message(const Parts&... parts) {
-  std::string text;
-  text.reserve((std::string_view(parts).size() + ...));
-  (text.append(std::string_view(parts)), ...);
-  return text;
-}
-
-// "pair N", what a line skip follows.
-class PairName {
- public:
-  explicit PairName(std::int32_t index) {
-    std::memcpy(text_, "pair ", 5);
-    size_ = static_cast<std::size_t>(std::to_chars(text_ + 5, std::end(text_), index).ptr - text_);
-  }
-  operator std::string_view() const { return {text_, size_}; }
-
- private:
-  char text_[16];
-  std::size_t size_;
-};
-
-struct Place {
-  std::uint64_t line;
-  std::uint64_t offset;
-};
-
-// Lines as a person counts them (an LF, a CR LF or a CR ends one), over the
-// bytes of the input in order: the reader's events, then what it never read.
-class Lines {
- public:
-  // The place of the next byte, c.
-  Place next(char c) const { return {line_ + (pendingCr_ && c != '\n'), offset_}; }
-  // The place after the last byte, where nothing more follows.
-  Place atEnd() const { return {line_ + pendingCr_, offset_}; }
-  // The place of bytes[k], bytes being the next bytes, which pass up to k.
-  Place at(std::string_view bytes, std::size_t k) {
-    pass(bytes.substr(done_, k - done_));
-    done_ = k;
-    return next(bytes[k]);
-  }
-  // Passes `size` bytes that hold no CR or LF (a token), and gives the
-  // place of the first.
-  Place passWord(std::size_t size) {
-    const Place first = {line_ + pendingCr_, offset_};
-    line_ = first.line;
-    pendingCr_ = false;
-    offset_ += size;
-    return first;
-  }
-  // Passes a CR LF.
-  void passCrLf() {
-    line_ += 1 + pendingCr_;
-    pendingCr_ = false;
-    offset_ += 2;
-  }
-  // Passes the rest of bytes, the next bytes after those passed by at().
-  void finish(std::string_view bytes) {
-    pass(bytes.substr(done_));
-    done_ = 0;
-  }
-
- private:
-  void pass(std::string_view bytes) {
-    if (bytes.empty()) return;
-    if (pendingCr_ && bytes.front() != '\n') ++line_;
-    if (bytes.size() < kShortPass) {
-      // Most passes are a blank or a line end: a plain loop beats a search.
-      for (std::size_t k = 0; k < bytes.size(); ++k) {
-        line_ += bytes[k] == '\n' || (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] != '\n');
-      }
-    } else {
-      for (std::size_t k = 0; (k = bytes.find('\n', k)) != std::string_view::npos; ++k) ++line_;
-      for (std::size_t k = 0; (k = bytes.find('\r', k)) != std::string_view::npos; ++k) {
-        if (k + 1 < bytes.size() && bytes[k + 1] != '\n') ++line_;
-      }
-    }
-    pendingCr_ = bytes.back() == '\r';
-    offset_ += bytes.size();
-  }
-
-  static constexpr std::size_t kShortPass = 16;
-
-  std::uint64_t line_ = 1;
-  std::uint64_t offset_ = 0;
-  bool pendingCr_ = false;  // the last byte was a CR: the next, unless an LF, starts a line
-  std::size_t done_ = 0;    // of the bytes at() works through
-};
 
 // The linter: listens to the solver's own reading of a test and places a
 // finding wherever that reading is not what a person sees.
@@ -524,105 +399,10 @@ class Linter final : public solver::SolveListener {
 
 }  // namespace
 
-const char* kindName(Kind kind) {
-  switch (kind) {
-    case Kind::kLineFeedEndsNoLine: return "LF alone ends no line";
-    case Kind::kLow16: return "number kept as its low 16 bits";
-    case Kind::kSplitToken: return "token split after 32 bytes";
-    case Kind::kEndOfText: return "0x1A ends the text early";
-    case Kind::kPairOverTwoLines: return "pair written over two lines";
-    case Kind::kSkippedTokens: return "rest of a line skipped";
-    case Kind::kMissingPairs: return "pairs missing, read as (0, 0)";
-    case Kind::kLinesNeverRead: return "lines never read";
-    case Kind::kMalformedNumber: return "malformed number: the solver stops with 106";
-    case Kind::kBeyondTableSize: return "more than 2000 distinct values";
-    case Kind::kControlSeparator: return "control byte taken as a blank";
-    case Kind::kCarriageReturnAlone: return "CR alone ends a line";
-    case Kind::kByteOrderMark: return "byte-order mark in front of the first number";
-    case Kind::kMissingPairCount: return "no pair count";
-    case Kind::kCount: break;
-  }
-  return "?";
-}
-
-const char* kindId(Kind kind) {
-  switch (kind) {
-    case Kind::kLineFeedEndsNoLine: return "lf-alone";
-    case Kind::kLow16: return "low-16";
-    case Kind::kSplitToken: return "split-token";
-    case Kind::kEndOfText: return "end-of-text";
-    case Kind::kPairOverTwoLines: return "pair-over-two-lines";
-    case Kind::kSkippedTokens: return "skipped-tokens";
-    case Kind::kMissingPairs: return "missing-pairs";
-    case Kind::kLinesNeverRead: return "lines-never-read";
-    case Kind::kMalformedNumber: return "malformed-number";
-    case Kind::kBeyondTableSize: return "table-size";
-    case Kind::kControlSeparator: return "control-byte";
-    case Kind::kCarriageReturnAlone: return "cr-alone";
-    case Kind::kByteOrderMark: return "byte-order-mark";
-    case Kind::kMissingPairCount: return "missing-count";
-    case Kind::kCount: break;
-  }
-  return "?";
-}
-
-std::optional<Kind> kindOfId(std::string_view id) {
-  for (std::size_t k = 0; k < static_cast<std::size_t>(Kind::kCount); ++k) {
-    if (id == kindId(static_cast<Kind>(k))) return static_cast<Kind>(k);
-  }
-  return std::nullopt;
-}
-
-namespace {
-
-// Tells two listeners of every step, the linter first.
-class Both final : public solver::SolveListener {
- public:
-  Both(Linter& first, solver::SolveListener& second) : first_(first), second_(second) {}
-  void separators(std::uint64_t offset, std::string_view bytes) override {
-    first_.separators(offset, bytes);
-    second_.separators(offset, bytes);
-  }
-  void token(const solver::TokenRead& token) override {
-    first_.token(token);
-    second_.token(token);
-  }
-  void lineSkip(std::uint64_t offset, std::string_view bytes, solver::LineEnd end) override {
-    first_.lineSkip(offset, bytes, end);
-    second_.lineSkip(offset, bytes, end);
-  }
-  void endOfText(std::uint64_t offset) override {
-    first_.endOfText(offset);
-    second_.endOfText(offset);
-  }
-  void rest(std::uint64_t offset, std::string_view bytes) override {
-    first_.rest(offset, bytes);
-    second_.rest(offset, bytes);
-  }
-  void pairCount(std::int16_t n) override {
-    first_.pairCount(n);
-    second_.pairCount(n);
-  }
-  void pair(std::int32_t index, std::int16_t x, std::int16_t y, std::int32_t values) override {
-    first_.pair(index, x, y, values);
-    second_.pair(index, x, y, values);
-  }
-  void zeroPairs(std::int32_t from, std::int32_t count, std::int32_t values) override {
-    first_.zeroPairs(from, count, values);
-    second_.zeroPairs(from, count, values);
-  }
-
- private:
-  Linter& first_;  // a final class: its calls need no lookup
-  solver::SolveListener& second_;
-};
-
-}  // namespace
-
 ScanResult scan(ByteSource& input, solver::SolveListener* alsoTell) {
   Linter linter;
   if (!alsoTell) return linter.finish(input, runSolver(input, &linter));
-  Both both(linter, *alsoTell);
+  solver::BothListeners both(linter, *alsoTell);
   solver::RunResult run = runSolver(input, &both);
   return linter.finish(input, std::move(run));
 }
