@@ -10,6 +10,7 @@
 
 #include "checker/checker_cases.h"
 #include "checker/verdict.h"
+#include "names/shown_text.h"
 
 namespace judges {
 namespace {
@@ -50,7 +51,7 @@ TEST(VerdictText, TellsEachCaseOfTheCheckersTable) {
     const std::string answer = f.file("answer", c.solution);
     std::string expected = c.judged.explained;
     if (const auto at = expected.find(checker::kAnswerName); at != std::string::npos) {
-      expected.replace(at, checker::kAnswerName.size(), answer);
+      expected.replace(at, checker::kAnswerName.size(), names::shownText(answer));
     }
     const checker::Verdict v = checker::judge(output.c_str(), answer.c_str());
     EXPECT_EQ(explain(v, output, answer), expected) << c.name;
@@ -65,7 +66,14 @@ TEST(VerdictText, TellsFilesThatCannotBeOpenedOrRead) {
   const std::string answer = f.file("answer", "4 1\r\n");
   const std::string output = f.file("output", "4 1");
   const std::string missing = f.path("missing");
-  const std::string cannotOpen = "\" cannot be opened (it is missing, or not a regular file or a pipe)";
+  // How the names show in a message (a Windows path's backslashes escaped).
+  const auto q = [](const std::string& name) {
+    std::string quoted = "\"";
+    quoted += names::shownText(name);
+    quoted += '"';
+    return quoted;
+  };
+  const std::string cannotOpen = " cannot be opened (it is missing, or not a regular file or a pipe)";
   struct Case {
     const char* name;
     checker::Verdict verdict;
@@ -76,11 +84,11 @@ TEST(VerdictText, TellsFilesThatCannotBeOpenedOrRead) {
   };
   const Case cases[] = {
       {"output missing", checker::judge(missing.c_str(), answer.c_str()), missing, answer, Outcome::kNoOutput,
-       "no output: the output \"" + missing + cannotOpen},
+       "no output: the output " + q(missing) + cannotOpen},
       {"answer missing", checker::judge(output.c_str(), missing.c_str()), output, missing, Outcome::kJudgeError,
-       "judge error: the answer file \"" + missing + cannotOpen},
+       "judge error: the answer file " + q(missing) + cannotOpen},
       {"output is the answer", checker::judge(answer.c_str(), answer.c_str()), answer, answer, Outcome::kWrongAnswer,
-       "wrong answer: the output \"" + answer + "\" is the answer file itself"},
+       "wrong answer: the output " + q(answer) + " is the answer file itself"},
 #ifndef _WIN32
       // A stream on a folder opens, and its first read fails.
       {"output's first read fails", checker::judge(std::fopen(f.path("").c_str(), "rb"), answer.c_str()),
