@@ -57,8 +57,24 @@ class Places final : public testlint::PairTally {
     tokens.push_back(t.offset);
     consumed = t.offset + t.bytes.size();
   }
-  void lineSkip(std::uint64_t offset, std::string_view bytes, solver::LineEnd) override {
-    span(offset, bytes, skipSpans);
+  void lineSkip(const solver::SkipRead& skip) override {
+    const std::string_view bytes = skip.bytes;
+    const std::string_view line = bytes.substr(0, std::min(skip.lineEndAt, bytes.size()));
+    // What the reader says it found in the part: where the line's end
+    // starts (a CR, or what follows a CR that ended the part before), no CR
+    // before it, and its first LF.
+    const bool endsHere = skip.lineEndAt < bytes.size() && bytes[skip.lineEndAt] == '\r';
+    const bool afterCr = skip.lineEndAt == 0 && (bytes == "\n" || bytes.empty());
+    if (skip.lineEndAt > bytes.size() || line.find('\r') != std::string_view::npos ||
+        (skip.lineEndAt < bytes.size() && !endsHere && !afterCr) ||
+        skip.firstLineFeed != std::min(line.find('\n'), line.size())) {
+      std::fprintf(stderr, "testlint: a line skip's part told wrongly at %llu: line end at %zu, first LF at %zu\n",
+                   static_cast<unsigned long long>(skip.offset), skip.lineEndAt, skip.firstLineFeed);
+      std::abort();
+    }
+    if (endsHere) lineEnds.push_back(skip.offset + skip.lineEndAt);
+    if (skip.firstLineFeed < skip.lineEndAt) lineFeeds.push_back(skip.offset + skip.firstLineFeed);
+    span(skip.offset, bytes, skipSpans);
   }
   void endOfText(std::uint64_t offset) override { endsOfText.push_back(offset); }
   void rest(std::uint64_t offset, std::string_view) override { restAt = offset; }
@@ -69,6 +85,8 @@ class Places final : public testlint::PairTally {
     tokens.clear();
     separatorSpans.clear();
     skipSpans.clear();
+    lineEnds.clear();
+    lineFeeds.clear();
     endsOfText.clear();
     restAt.reset();
     consumed = 0;
@@ -85,6 +103,8 @@ class Places final : public testlint::PairTally {
   std::vector<std::uint64_t> tokens;  // where each token starts
   std::vector<Span> separatorSpans;   // the bytes passed as separators
   std::vector<Span> skipSpans;        // the bytes line skips consumed
+  std::vector<std::uint64_t> lineEnds;   // the CR where a skipped line's end starts
+  std::vector<std::uint64_t> lineFeeds;  // the first LF of each part of a skipped line that has one
   std::vector<std::uint64_t> endsOfText;
   std::optional<std::uint64_t> restAt;  // where the bytes never consumed start
   std::uint64_t consumed = 0;           // where the reader stands
@@ -121,11 +141,11 @@ bool placedAsTold(const testlint::Finding& f, std::string_view input, const Plac
     case Kind::kLow16:
     case Kind::kPairOverTwoLines: return Places::has(p.tokens, at);
     case Kind::kSkippedTokens: return Places::within(p.skipSpans, at) && !isSeparator(c);
-    case Kind::kLineFeedEndsNoLine: return Places::within(p.skipSpans, at) && c == '\n';
-    case Kind::kCarriageReturnAlone: return Places::within(p.skipSpans, at) && c == '\r';
+    case Kind::kLineFeedEndsNoLine: return Places::has(p.lineFeeds, at) && c == '\n';
+    case Kind::kCarriageReturnAlone: return Places::has(p.lineEnds, at) && c == '\r';
     case Kind::kMissingPairs:
     case Kind::kBeyondTableSize: return Places::has(p.tokens, at) || at == p.consumed;
-    case Kind::kEndOfText: return (Places::has(p.endsOfText, at) || p.restAt == at) && c == 0x1A;
+    case Kind::kEndOfText: return Places::has(p.endsOfText, at) && c == 0x1A;
     case Kind::kLinesNeverRead: return p.restAt && at >= *p.restAt && inInput && !isSeparator(c);
     case Kind::kByteOrderMark: return at == 0 && Places::has(p.tokens, at) && input.starts_with("\xEF\xBB\xBF");
     case Kind::kMissingPairCount: return p.tokens.empty() && at == p.consumed;

@@ -22,9 +22,9 @@ class BothListeners final : public SolveListener {
     first_.token(token);
     second_.token(token);
   }
-  void lineSkip(std::uint64_t offset, std::string_view bytes, LineEnd end) override {
-    first_.lineSkip(offset, bytes, end);
-    second_.lineSkip(offset, bytes, end);
+  void lineSkip(const SkipRead& skip) override {
+    first_.lineSkip(skip);
+    second_.lineSkip(skip);
   }
   void endOfText(std::uint64_t offset) override {
     first_.endOfText(offset);

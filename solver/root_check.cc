@@ -67,6 +67,7 @@ void solve(Platform& platform, SolveListener* listener) {
     // Past the end of the text every pair left reads as (0, 0), with no
     // read and nothing to check: they are tallied at once.
     if (input.atEndOfText()) {
+      input.tellStop();
       tallyZeroPairs(table, n - pair + 1);
       if (listener) listener->zeroPairs(pair, n - pair + 1, table.count);
       break;

@@ -42,7 +42,7 @@ class Recorder final : public SolveListener {
  public:
   void separators(std::uint64_t offset, std::string_view part) override { take(offset, part); }
   void token(const TokenRead& t) override { take(t.offset, t.bytes); }
-  void lineSkip(std::uint64_t offset, std::string_view part, LineEnd) override { take(offset, part); }
+  void lineSkip(const SkipRead& skip) override { take(skip.offset, skip.bytes); }
   void endOfText(std::uint64_t offset) override { EXPECT_EQ(offset, consumed.size()); }
   void rest(std::uint64_t offset, std::string_view rest) override {
     EXPECT_EQ(offset, consumed.size());

@@ -160,33 +160,42 @@ void TextReader::skipAnyLine() {
     const char* cr = static_cast<const char*>(std::memchr(bytes, '\r', available));
     const std::size_t lineLength = cr ? static_cast<std::size_t>(cr - bytes) : available;
     const void* eot = lineLength != 0 ? std::memchr(bytes, kEndOfText, lineLength) : nullptr;
+    // A listener also hears of the first LF of the line (up to its end or
+    // the 0x1A), which the reader itself has no use for.
+    std::size_t lineFeed = lineLength;
+    if (listener_) {
+      const std::size_t line = eot ? static_cast<std::size_t>(static_cast<const char*>(eot) - bytes) : lineLength;
+      const void* feed = line != 0 ? std::memchr(bytes, '\n', line) : nullptr;
+      lineFeed = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes) : line;
+    }
     if (eot) {
       pos_ += static_cast<std::size_t>(static_cast<const char*>(eot) - bytes);
-      tellSkip(from, LineEnd::kAtEndOfText);
+      tellSkip(from, LineEnd::kAtEndOfText, pos_, from + lineFeed);
       if (listener_) listener_->endOfText(offsetOf(pos_));
       return;
     }
     pos_ += lineLength;
     if (!cr) {
-      tellSkip(from, LineEnd::kNotYet);
+      tellSkip(from, LineEnd::kNotYet, pos_, from + lineFeed);
       continue;
     }
+    const std::size_t lineEnd = pos_;
     ++pos_;
     if (pos_ < end_) {
-      const bool lineFeed = buffer_[pos_] == '\n';
-      pos_ += lineFeed;
-      tellSkip(from, lineFeed ? LineEnd::kCrLf : LineEnd::kCr);
+      const bool lineFeedAfter = buffer_[pos_] == '\n';
+      pos_ += lineFeedAfter;
+      tellSkip(from, lineFeedAfter ? LineEnd::kCrLf : LineEnd::kCr, lineEnd, from + lineFeed);
       return;
     }
     // The CR ends the buffer: an LF after it comes with the next read.
-    tellSkip(from, LineEnd::kNotYet);
-    const bool lineFeed = fill() && buffer_[pos_] == '\n';
+    tellSkip(from, LineEnd::kNotYet, lineEnd, from + lineFeed);
+    const bool lineFeedAfter = fill() && buffer_[pos_] == '\n';
     const std::size_t next = pos_;
-    pos_ += lineFeed;
-    tellSkip(next, lineFeed ? LineEnd::kCrLf : LineEnd::kCr);
+    pos_ += lineFeedAfter;
+    tellSkip(next, lineFeedAfter ? LineEnd::kCrLf : LineEnd::kCr, next, next);
     return;
   }
-  tellSkip(pos_, LineEnd::kEndOfInput);
+  tellSkip(pos_, LineEnd::kEndOfInput, pos_, pos_);
 }
 
 }  // namespace solver

@@ -52,6 +52,20 @@ struct TokenRead {
   bool split;          // cut after 32 bytes, with more to come
 };
 
+// A part of a line skip that the reader consumed, and what it found there.
+struct SkipRead {
+  std::uint64_t offset;
+  std::string_view bytes;
+  // Where in bytes the line's end starts: at its CR, or at 0 in the part
+  // that follows a CR that ended the part before (an LF, or nothing); at
+  // bytes.size() when the line does not end in this part. No CR comes
+  // before it.
+  std::size_t lineEndAt;
+  // The first LF before lineEndAt, or lineEndAt when there is none.
+  std::size_t firstLineFeed;
+  LineEnd end;  // kNotYet on every part but the last
+};
+
 // Told of everything a TextReader does, in the order it does it, each event
 // with the byte offset in the input where it starts: a tool that explains
 // how the input is read listens to the reader that reads it. Every byte the
@@ -65,10 +79,10 @@ class ReadListener {
   virtual void separators(std::uint64_t offset, std::string_view bytes) = 0;
   // A token (see TokenRead).
   virtual void token(const TokenRead& token) = 0;
-  // Bytes a line skip consumed, in parts, and how the skip ended: kNotYet
-  // on every part but its last.
-  virtual void lineSkip(std::uint64_t offset, std::string_view bytes, LineEnd end) = 0;
-  // The reader stopped in front of a 0x1A, where it now stays.
+  // Bytes a line skip consumed, in parts (see SkipRead).
+  virtual void lineSkip(const SkipRead& skip) = 0;
+  // The reader stopped in front of a 0x1A, where it now stays: a read met
+  // it, or the reading stops there (see tellStop).
   virtual void endOfText(std::uint64_t offset) = 0;
   // At the end of the reading (see tellRest): the bytes read from the input
   // and not consumed.
@@ -88,6 +102,12 @@ class TextReader {
 
   // Tells the listener of the bytes read and not consumed, at the end.
   void tellRest();
+
+  // Tells the listener that the reading stops where the reader stands, when
+  // that is in front of a 0x1A: no read may meet it again.
+  void tellStop() {
+    if (listener_ && pos_ < end_ && buffer_[pos_] == kEndOfText) listener_->endOfText(offsetOf(pos_));
+  }
 
   // Reads one number token: skips bytes of value 0x20 or less, then takes up
   // to 32 bytes above 0x20. The token is an optional sign and either decimal
@@ -118,7 +138,7 @@ class TextReader {
       const std::size_t from = pos_;
       const bool lineFeed = buffer_[pos_ + 1] == '\n';
       pos_ += lineFeed ? 2 : 1;
-      tellSkip(from, lineFeed ? LineEnd::kCrLf : LineEnd::kCr);
+      tellSkip(from, lineFeed ? LineEnd::kCrLf : LineEnd::kCr, from, from);
       return;
     }
     skipAnyLine();
@@ -214,9 +234,12 @@ class TextReader {
     listener_->token({offsetOf(from), {buffer_ + from, pos_ - from}, value, true, false});
   }
 
-  // Tells the listener of the line skip's bytes from `from` to pos_.
-  void tellSkip(std::size_t from, LineEnd end) {
-    if (listener_) listener_->lineSkip(offsetOf(from), {buffer_ + from, pos_ - from}, end);
+  // Tells the listener of the line skip's bytes from `from` to pos_, whose
+  // line end starts at lineEnd and whose first LF before it is at lineFeed.
+  void tellSkip(std::size_t from, LineEnd end, std::size_t lineEnd, std::size_t lineFeed) {
+    if (listener_) {
+      listener_->lineSkip({offsetOf(from), {buffer_ + from, pos_ - from}, lineEnd - from, lineFeed - from, end});
+    }
   }
 
   // The process's buffer when no other reader holds it; otherwise one from

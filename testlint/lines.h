@@ -47,6 +47,13 @@ class Lines {
     pass(bytes.substr(done_));
     done_ = 0;
   }
+  // Passes bytes up to plainEnd, the next bytes after those passed by at(),
+  // which the caller knows to hold no CR and no LF: without a look at them.
+  void passPlain(std::size_t plainEnd) {
+    if (plainEnd <= done_) return;
+    passWord(plainEnd - done_);
+    done_ = plainEnd;
+  }
 
  private:
   void pass(std::string_view bytes) {

@@ -102,32 +102,22 @@ class Linter final : public solver::SolveListener {
   }
 
 
-  void lineSkip(std::uint64_t, std::string_view bytes, solver::LineEnd end) override {
+  void lineSkip(const solver::SkipRead& part) override {
     using solver::LineEnd;
-    if (end == LineEnd::kCrLf && bytes.size() == 2 && !crAtPartEnd_) {  // the line ends right here, the usual case
+    const std::string_view bytes = part.bytes;
+    const LineEnd end = part.end;
+    if (part.lineEndAt == 0 && end == LineEnd::kCrLf && bytes.size() == 2) {  // the line ends right here, the usual case
       lines_.passCrLf();
       skip_.end = end;
       return;
     }
-    if (crAtPartEnd_) {
-      // The LF after a CR that ended the last part, or nothing.
-      if (end == LineEnd::kCr) skip_.crAlone = *crAtPartEnd_;
-      crAtPartEnd_.reset();
-      lines_.finish(bytes);
-      skip_.end = end;
-      return;
-    }
-    // The part of the skip that is still the skipped line, before its CR.
-    const std::size_t crAt = end == LineEnd::kCrLf ? bytes.size() - 2
-                             : end == LineEnd::kCr || (end == LineEnd::kNotYet && !bytes.empty() && bytes.back() == '\r')
-                                 ? bytes.size() - 1
-                                 : bytes.size();
-    const std::string_view line = bytes.substr(0, crAt);
+    // The part of the skip that is still the skipped line, before its end.
+    const std::string_view line = bytes.substr(0, part.lineEndAt);
     // The skipped line runs to its first LF; an LF alone makes the skip go
     // on, and the first word after one is on a line the skip swallows.
     std::size_t k = 0;
     if (!skip_.lineFeed) {
-      const std::size_t feed = std::min(line.find('\n'), line.size());
+      const std::size_t feed = part.firstLineFeed;
       if (!skip_.skipped) {
         while (k < feed && isSeparator(line[k])) ++k;
         if (k < feed) skip_.skipped = lines_.at(bytes, k);
@@ -146,10 +136,17 @@ class Linter final : public solver::SolveListener {
       }
       for (std::size_t j = k; (j = line.find('\n', j)) != std::string_view::npos; ++j) ++skip_.lineFeeds;
     }
-    if (crAt < bytes.size()) {
-      const Place cr = lines_.at(bytes, crAt);
+    // The reader found no CR in the line, and no LF unless the skip has met
+    // one: then the line's bytes need no count of line ends.
+    if (!skip_.lineFeed) lines_.passPlain(part.lineEndAt);
+    if (part.lineEndAt < bytes.size() && bytes[part.lineEndAt] == '\r') {
+      const Place cr = lines_.at(bytes, part.lineEndAt);
       if (end == LineEnd::kCr) skip_.crAlone = cr;
       if (end == LineEnd::kNotYet) crAtPartEnd_ = cr;
+    } else if (crAtPartEnd_) {
+      // The LF after a CR that ended the last part, or nothing.
+      if (end == LineEnd::kCr) skip_.crAlone = *crAtPartEnd_;
+      crAtPartEnd_.reset();
     }
     lines_.finish(bytes);
     if (end != LineEnd::kNotYet) skip_.end = end;
@@ -160,11 +157,6 @@ class Linter final : public solver::SolveListener {
   }
 
   void rest(std::uint64_t, std::string_view bytes) override {
-    // Pairs past the end of the text stand in front of a 0x1A as a read
-    // that met it does.
-    if (!endOfText_ && zeroPairs_ > 0 && !bytes.empty() && bytes.front() == kEndOfText) {
-      endOfText_ = lines_.next(kEndOfText);
-    }
     stillToRead_ = true;
     unread(bytes);
   }
@@ -387,7 +379,7 @@ class Linter final : public solver::SolveListener {
   Token line_[2];           // the first two numbers of the current line
   std::size_t tokens_ = 0;  // the numbers read on it
   Skip skip_;
-  std::optional<Place> crAtPartEnd_;  // a CR that ended a part of the skip
+  std::optional<Place> crAtPartEnd_;  // the CR that ended the last part of the skip, if it did
   std::optional<Place> endOfText_;    // the 0x1A the solver stopped at
   bool stillToRead_ = false;          // the run ended with bytes it never read
   bool linesChecked_ = false;

@@ -89,13 +89,16 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
       {"0x1A in the rest of a pair's line", "1\r\n1 2 \x1A 3 4\r\n", {{Kind::kEndOfText, 2, 7}}, "2 1\r\n"},
   };
   for (const auto& c : cases) {
-    StringSource source(c.input);
-    PairTally tally;
-    const ScanResult r = scan(source, &tally);
-    EXPECT_EQ(found(r), c.findings) << c.name;
     EXPECT_EQ(solverAnswer(c.input), c.answer) << c.name;
-    if (!r.stopsWith106) {
-      EXPECT_EQ(tally.answer(), c.answer) << c.name;
+    // However the bytes arrive: a byte at a time, two, seven, or whole.
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, SIZE_MAX}) {
+      StringSource source(c.input, chunk);
+      PairTally tally;
+      const ScanResult r = scan(source, &tally);
+      EXPECT_EQ(found(r), c.findings) << c.name << ", read " << chunk << " at a time";
+      if (!r.stopsWith106) {
+        EXPECT_EQ(tally.answer(), c.answer) << c.name << ", read " << chunk << " at a time";
+      }
     }
   }
 }

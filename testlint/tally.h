@@ -66,7 +66,7 @@ class PairTally : public solver::SolveListener {
  public:
   void separators(std::uint64_t, std::string_view) override {}
   void token(const solver::TokenRead&) override { ++tokens_; }
-  void lineSkip(std::uint64_t, std::string_view, solver::LineEnd) override {}
+  void lineSkip(const solver::SkipRead&) override {}
   void endOfText(std::uint64_t) override {}
   void rest(std::uint64_t, std::string_view) override {}
   void pairCount(std::int16_t) override { tokens_ = 0; }
