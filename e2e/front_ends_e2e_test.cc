@@ -309,27 +309,17 @@ TEST(FrontEnds, IcpcWritesItsFeedbackWhereverTheJudgeSays) {
     EXPECT_EQ(child.wait().status, 42) << feedback;
     EXPECT_EQ(fileContents(f.path("judgemessage.txt")), correct) << feedback;
   }
-  // A folder that is not there, or a file where the folder should be: no
-  // verdict reaches the judge, so none is given.
-  for (const std::string& feedback : {f.path("missing/"), output}) {
-    const int in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
-    Launch launch{frontEnd("icpc"), {"in", answer, feedback}, in};
-    launch.captureErrors = true;
-    Child child(launch);
-    ::close(in);
-    const Ended r = child.wait();
-    EXPECT_EQ(r.status, 1) << feedback;
-    EXPECT_NE(r.errors.find("checker-icpc: cannot write "), std::string::npos) << r.errors;
-  }
-  // An empty folder names none (the message would go to the root); a
-  // message file that is a link is refused, not written through.
+  // A folder that is not there, a file where the folder should be, no
+  // folder at all (the message would go to the root), or a message file
+  // that is a link (refused, not written through): no verdict reaches the
+  // judge, so none is given.
   const std::string target = f.file("target", "the link's target\n");
   const std::string linked = f.path("linked");
   fs::create_directory(linked);
   fs::create_symlink(target, linked + "/judgemessage.txt");
+  std::vector<std::string> refused = {f.path("missing/"), output, std::string()};
   // Wine opens what a Unix link points to even when asked for the link
   // itself, so the link is tried only on POSIX.
-  std::vector<std::string> refused = {std::string()};
   if (!kWindowsPrograms) refused.push_back(linked);
   for (const std::string& feedback : refused) {
     const int in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
@@ -339,7 +329,8 @@ TEST(FrontEnds, IcpcWritesItsFeedbackWhereverTheJudgeSays) {
     ::close(in);
     const Ended r = child.wait();
     EXPECT_EQ(r.status, 1) << feedback;
-    EXPECT_EQ(r.errors.rfind("checker-icpc: ", 0), 0u) << r.errors;
+    const std::string why = feedback.empty() ? "feedback_dir is empty" : "cannot write ";
+    EXPECT_EQ(r.errors.rfind("checker-icpc: " + why, 0), 0u) << r.errors;
   }
   EXPECT_EQ(fileContents(target), "the link's target\n");
   // A message that an older, longer one stood in place of is all there is.
