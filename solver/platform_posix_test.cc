@@ -47,17 +47,19 @@ int inChild(int (*body)()) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
 }
 
+// In the child: an interrupt comes after the caller has asked for one and
+// before the read waits. 0 when the read returns at once, with nothing read
+// and the interrupt pending.
+int readAfterAnInterrupt() {
+  Platform& platform = systemPlatform();
+  ::raise(SIGINT);
+  char buffer[16];
+  const Transfer got = platform.read(buffer);
+  return got.bytes == 0 && got.error == 0 && platform.interruptPending() ? 0 : 1;
+}
+
 TEST(PosixPlatform, AnInterruptJustBeforeTheReadIsNotLost) {
-  // The interrupt comes after the caller has asked for one and before the
-  // read waits: the read must still return at once.
-  EXPECT_EQ(inChild([] {
-              Platform& platform = systemPlatform();
-              ::raise(SIGINT);
-              char buffer[16];
-              const Transfer got = platform.read(buffer);
-              return got.bytes == 0 && got.error == 0 && platform.interruptPending() ? 0 : 1;
-            }),
-            0);
+  EXPECT_EQ(inChild(readAfterAnInterrupt), 0);
 }
 
 TEST(PosixPlatform, AnInterruptBeforeTheWaitWinsOverReadyInput) {
@@ -75,11 +77,7 @@ TEST(PosixPlatform, AnInterruptBeforeTheWaitWinsOverReadyInput) {
                 if (::write(ready[1], "3\r\n1 2\r\n", 8) != 8) return 2;
                 if (writerClosed) ::close(ready[1]);
                 ::dup2(ready[0], 0);
-                Platform& platform = systemPlatform();
-                ::raise(SIGINT);
-                char buffer[16];
-                const Transfer got = platform.read(buffer);
-                return got.bytes == 0 && got.error == 0 && platform.interruptPending() ? 0 : 1;
+                return readAfterAnInterrupt();
               }),
               0);
   }
