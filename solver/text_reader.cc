@@ -160,16 +160,17 @@ void TextReader::skipAnyLine() {
     const char* cr = static_cast<const char*>(std::memchr(bytes, '\r', available));
     const std::size_t lineLength = cr ? static_cast<std::size_t>(cr - bytes) : available;
     const void* eot = lineLength != 0 ? std::memchr(bytes, kEndOfText, lineLength) : nullptr;
-    // A listener also hears of the first LF of the line (up to its end or
-    // the 0x1A), which the reader itself has no use for.
-    std::size_t lineFeed = lineLength;
+    // The text of the line, to its CR or the 0x1A.
+    const std::size_t text = eot ? static_cast<std::size_t>(static_cast<const char*>(eot) - bytes) : lineLength;
+    // A listener also hears of the first LF of that text, which the reader
+    // itself has no use for.
+    std::size_t lineFeed = text;
     if (listener_) {
-      const std::size_t line = eot ? static_cast<std::size_t>(static_cast<const char*>(eot) - bytes) : lineLength;
-      const void* feed = line != 0 ? std::memchr(bytes, '\n', line) : nullptr;
-      lineFeed = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes) : line;
+      const void* feed = text != 0 ? std::memchr(bytes, '\n', text) : nullptr;
+      if (feed) lineFeed = static_cast<std::size_t>(static_cast<const char*>(feed) - bytes);
     }
     if (eot) {
-      pos_ += static_cast<std::size_t>(static_cast<const char*>(eot) - bytes);
+      pos_ += text;
       tellSkip(from, LineEnd::kAtEndOfText, pos_, from + lineFeed);
       if (listener_) listener_->endOfText(offsetOf(pos_));
       return;
