@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   }
   testlint::report(stdout, "standard input", result, false, allowed);
   // A report that is lost says nothing about the test.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  if (!testlint::reportWritten()) {
     std::fputs("testlint-icpc: cannot write the report\n", stderr);
     return kTrouble;
   }

@@ -39,7 +39,7 @@ const char kUsage[] =
 // The status, unless the report was lost (a full disk, a reader gone): that
 // is a failure of its own, never a verdict on the tests.
 int finished(int status) {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  if (testlint::reportWritten()) return status;
   std::fputs("testlint: cannot write the report\n", stderr);
   return kTrouble;
 }

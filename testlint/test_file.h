@@ -22,4 +22,8 @@ File openTest(const std::string& name, std::string& why);
 // instead of ending the program: a lost report then has its own status.
 void prepareReport();
 
+// Whether everything written to standard output so far has arrived (not
+// lost to a full disk or a reader that has gone).
+bool reportWritten();
+
 }  // namespace testlint
