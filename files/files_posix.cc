@@ -16,6 +16,13 @@ void tell(std::string* why, const char* reason) {
   if (why) *why = reason;
 }
 
+// Makes the descriptor, opened without waiting, wait in its reads and
+// writes as any other; false when it cannot.
+bool waitsAgain(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // Takes over a descriptor opened for reading without waiting: a regular file
 // or a pipe becomes a stream whose reads wait for a pipe's writer once it is
 // open (with none it reads as empty); anything else is closed.
@@ -26,7 +33,7 @@ std::FILE* readingStream(int fd, std::string* why) {
     tell(why, std::strerror(errno));
   } else if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
     tell(why, kNotAFile);
-  } else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  } else if (!waitsAgain(fd)) {
     tell(why, std::strerror(errno));
   } else if (!(file = ::fdopen(fd, "rb"))) {
     tell(why, std::strerror(errno));
@@ -65,9 +72,7 @@ std::FILE* createForWriting(const char* path) {
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
   struct stat info {};
-  const int flags = ::fcntl(fd, F_GETFL);
-  std::FILE* file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 &&
-                            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && ::ftruncate(fd, 0) == 0
+  std::FILE* file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && waitsAgain(fd) && ::ftruncate(fd, 0) == 0
                         ? ::fdopen(fd, "wb")
                         : nullptr;
   if (!file) ::close(fd);
