@@ -61,6 +61,7 @@ struct Protocol {
   const char* judge;
   bool outputOnStandardInput;  // the team output is standard input, and a folder takes the message
   bool answerBeforeOutput;     // the command line names the answer file, then the output
+  std::vector<std::size_t> wrongArgumentCounts;  // some that it answers with its usage
   int statuses[4];             // by Outcome
   std::string (*output)(Outcome);
   std::string (*errors)(Outcome, const std::string& line);  // line: the message with its line end
@@ -70,9 +71,9 @@ bool judged(Outcome o) { return o == Outcome::kAccepted || o == Outcome::kWrongA
 std::string nothing(Outcome) { return ""; }
 
 const Protocol kProtocols[] = {
-    {"icpc", true, true, {42, 43, 1, 1}, nothing,
+    {"icpc", true, true, {0, 1, 2}, {42, 43, 1, 1}, nothing,
      [](Outcome o, const std::string& line) { return judged(o) ? "" : "checker-icpc: " + line; }},
-    {"cms", false, true, {0, 0, 0, 1},
+    {"cms", false, true, {0, 2, 4}, {0, 0, 0, 1},
      [](Outcome o) -> std::string {
        return o == Outcome::kJudgeError ? "" : o == Outcome::kAccepted ? "1.0\n" : "0.0\n";
      },
@@ -81,18 +82,9 @@ const Protocol kProtocols[] = {
               : o == Outcome::kAccepted ? "translate:success\n" + line
                                         : "translate:wrong\n" + line;
      }},
-    {"testlib", false, false, {0, 1, 2, 3}, nothing, [](Outcome, const std::string& line) { return line; }},
-    {"ejudge", false, false, {0, 5, 4, 6}, nothing, [](Outcome, const std::string& line) { return line; }},
+    {"testlib", false, false, {0, 2, 5}, {0, 1, 2, 3}, nothing, [](Outcome, const std::string& line) { return line; }},
+    {"ejudge", false, false, {0, 2, 4}, {0, 5, 4, 6}, nothing, [](Outcome, const std::string& line) { return line; }},
 };
-
-const char* const kJudges[] = {"icpc", "cms", "testlib", "ejudge"};
-
-const Protocol& protocolOf(const std::string& judge) {
-  for (const Protocol& p : kProtocols) {
-    if (judge == p.judge) return p;
-  }
-  throw std::invalid_argument("no judge " + judge);
-}
 
 // The front end's command line, for an output file, an answer file and a
 // feedback folder; with outputOnStandardInput the output goes there instead.
@@ -105,8 +97,8 @@ std::vector<std::string> commandLine(const Protocol& p, const std::string& outpu
 }
 
 // Runs the judge's front end on the case and holds it to the protocol.
-void expectJudged(const std::string& judge, const Case& c) {
-  const Protocol& p = protocolOf(judge);
+void expectJudged(const Protocol& p, const Case& c) {
+  const std::string judge = p.judge;
   const Folder feedback;
   Launch launch{frontEnd(judge), commandLine(p, c.output, c.answer, feedback.path())};
   launch.captureErrors = true;
@@ -148,7 +140,7 @@ TEST(FrontEnds, JudgeTheCheckersCases) {
       message.replace(at, checker::kAnswerName.size(), answer);
     }
     const Case c{jc.name, f.file("output", jc.output), answer, outcomeOfLine(message), message};
-    for (const char* judge : kJudges) expectJudged(judge, c);
+    for (const Protocol& p : kProtocols) expectJudged(p, c);
   }
 }
 
@@ -199,29 +191,30 @@ TEST(FrontEnds, TellBrokenReferencesFromWrongAnswers) {
        "wrong answer: the output " + q(link) + " is the answer file itself"},
   };
   for (const Case& c : cases) {
-    for (const char* judge : kJudges) {
-      // The ICPC output is the judge's standard input, not a name a
+    for (const Protocol& p : kProtocols) {
+      // An output on standard input is the judge's, not a name a
       // contestant's program chose: a judge may give the answer file itself
       // there, to see it accepted.
-      if (std::string(judge) == "icpc" && c.outcome == Outcome::kWrongAnswer) {
-        expectJudged(judge, {c.name, c.output, c.answer, Outcome::kAccepted,
-                             "correct: the output begins with 4 and 1, as the answer does"});
+      if (p.outputOnStandardInput && c.outcome == Outcome::kWrongAnswer) {
+        expectJudged(p, {c.name, c.output, c.answer, Outcome::kAccepted,
+                         "correct: the output begins with 4 and 1, as the answer does"});
         continue;
       }
       Case shown = c;
-      // The ICPC front end reads its output from standard input.
-      if (std::string(judge) == "icpc") {
+      if (p.outputOnStandardInput) {
         const std::string from = "\"" + c.output + "\"";
         if (const auto at = shown.message.find(from); at != std::string::npos) {
           shown.message.replace(at, from.size(), "\"standard input\"");
         }
       }
-      expectJudged(judge, shown);
+      expectJudged(p, shown);
     }
   }
-  for (const char* judge : {"cms", "testlib", "ejudge"}) {
-    expectJudged(judge, {"output named as a Windows device", deviceName, answer, Outcome::kWrongAnswer,
-                         "wrong answer: the output begins with 4 and 2, the answer is 4 and 1"});
+  // The judges that name the output file.
+  for (const Protocol& p : kProtocols) {
+    if (p.outputOnStandardInput) continue;
+    expectJudged(p, {"output named as a Windows device", deviceName, answer, Outcome::kWrongAnswer,
+                     "wrong answer: the output begins with 4 and 2, the answer is 4 and 1"});
   }
   // Outputs that cannot be opened: no output to judge, for the judges that
   // name the output file; a name is shown with its control bytes escaped.
@@ -232,9 +225,10 @@ TEST(FrontEnds, TellBrokenReferencesFromWrongAnswers) {
       // as U+FFFD there, a character the message shows as it is.
       shownName = f.path() + "/odd\\x0Aname\\x1B[2J" + (kWindowsPrograms ? "\xEF\xBF\xBD" : "\\xFF") + "-missing";
     }
-    for (const char* judge : {"cms", "testlib", "ejudge"}) {
-      expectJudged(judge, {"output " + output, output, answer, Outcome::kNoOutput,
-                           "no output: the output \"" + shownName + "\"" + cannotOpen});
+    for (const Protocol& p : kProtocols) {
+      if (p.outputOnStandardInput) continue;
+      expectJudged(p, {"output " + output, output, answer, Outcome::kNoOutput,
+                       "no output: the output \"" + shownName + "\"" + cannotOpen});
     }
   }
 }
@@ -257,8 +251,8 @@ TEST(FrontEnds, CallAFailedReadAJudgeError) {
     const std::string when = first ? " at the first read" : " after the first read";
     const std::string noAnswer = "judge error: the answer file " + q(broken) +
                                  " holds no answer: it begins with 4 and [no number], not two numbers";
-    for (const char* judge : kJudges) {
-      const std::string shownOutput = std::string(judge) == "icpc" ? q("standard input") : q(path);
+    for (const Protocol& p : kProtocols) {
+      const std::string shownOutput = p.outputOnStandardInput ? q("standard input") : q(path);
       const std::vector<Case> cases = {
           {"output" + when, path, answer, Outcome::kJudgeError,
            "judge error: the system failed to read the output " + shownOutput},
@@ -267,7 +261,7 @@ TEST(FrontEnds, CallAFailedReadAJudgeError) {
           {"output" + when + ", answer broken", path, broken, Outcome::kJudgeError,
            first ? "judge error: the system failed to read the output " + shownOutput : noAnswer},
       };
-      for (const Case& c : cases) expectJudged(judge, c);
+      for (const Case& c : cases) expectJudged(p, c);
     }
   }
 }
@@ -275,20 +269,14 @@ TEST(FrontEnds, CallAFailedReadAJudgeError) {
 TEST(FrontEnds, WantTheirJudgesArgumentCounts) {
   const Folder f;
   const std::string good = f.file("good", "4 1");
-  struct Count {
-    const char* judge;
-    std::vector<std::size_t> wrong;
-    int status;
-  };
-  for (const Count& c : {Count{"icpc", {0, 1, 2}, 1}, Count{"cms", {0, 2, 4}, 1}, Count{"testlib", {0, 2, 5}, 3},
-                         Count{"ejudge", {0, 2, 4}, 6}}) {
-    for (const std::size_t n : c.wrong) {
-      Launch launch{frontEnd(c.judge), std::vector<std::string>(n, good)};
+  for (const Protocol& p : kProtocols) {
+    for (const std::size_t n : p.wrongArgumentCounts) {
+      Launch launch{frontEnd(p.judge), std::vector<std::string>(n, good)};
       launch.captureErrors = true;
       Child child(launch);
       const Ended r = child.wait();
-      EXPECT_EQ(r.status, c.status) << c.judge << " with " << n << " arguments";
-      EXPECT_EQ(r.errors.rfind(std::string("checker-") + c.judge + ": usage: ", 0), 0u) << r.errors;
+      EXPECT_EQ(r.status, p.statuses[static_cast<int>(Outcome::kJudgeError)]) << p.judge << " with " << n << " arguments";
+      EXPECT_EQ(r.errors.rfind(std::string("checker-") + p.judge + ": usage: ", 0), 0u) << r.errors;
     }
   }
 }
