@@ -28,6 +28,12 @@ inline constexpr bool kWindowsSeparators = false;
 // The program's arguments after its name, as UTF-8 (POSIX: as given).
 std::vector<std::string> programArguments(int argc, NativeChar** argv);
 
+#ifdef _WIN32
+// The same from the process's own command line, for a build whose entry
+// point is main (a plain MinGW command line, without -municode).
+std::vector<std::string> programArguments();
+#endif
+
 // Makes the report stream write bytes as given (no line-end translation),
 // and makes a write to a reader that has gone, or past a file-size limit,
 // fail instead of ending the process.

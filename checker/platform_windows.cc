@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cwchar>
 
@@ -23,6 +25,15 @@ std::string toUtf8(const wchar_t* text) {
 std::vector<std::string> programArguments(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(toUtf8(argv[i]));
+  return args;
+}
+
+std::vector<std::string> programArguments() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!argv) return {};
+  std::vector<std::string> args = programArguments(argc, argv);
+  LocalFree(argv);
   return args;
 }
 

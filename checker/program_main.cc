@@ -2,8 +2,12 @@
 // UTF-8 on every system, goes to the program's own run().
 #include "checker/platform.h"
 
-#ifdef _WIN32
+#if defined(_WIN32) && (defined(UNICODE) || defined(_MSC_VER))
 int wmain(int argc, wchar_t** argv) { return run(checker::programArguments(argc, argv)); }
+#elif defined(_WIN32)
+// MinGW starts a program built without -municode (as a judge's one-file
+// build is) at main, whose byte arguments cannot hold every name.
+int main() { return run(checker::programArguments()); }
 #else
 int main(int argc, char** argv) { return run(checker::programArguments(argc, argv)); }
 #endif

@@ -1,0 +1,64 @@
+# judge_single_source(TARGET TITLE): the program TARGET as one C++ source,
+# ${PROJECT_BINARY_DIR}/single/TARGET.cc, for judges that build a program
+# from one file. Its sources are the target's own and those of every library
+# of the project it links, found from the targets themselves, dependencies
+# first; cmake/write_single_source.cmake joins them. The target
+# single_sources makes them all.
+if(NOT TARGET single_sources)
+  add_custom_target(single_sources ALL)
+endif()
+
+# Appends to the list `order` the target's libraries of the project, then
+# the target itself, each once.
+function(judge_link_order target)
+  get_property(seen GLOBAL PROPERTY judge_link_order_seen)
+  if(target IN_LIST seen)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY judge_link_order_seen ${target})
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    if(TARGET ${library})
+      get_target_property(imported ${library} IMPORTED)
+      if(NOT imported)
+        judge_link_order(${library})
+      endif()
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY judge_link_order ${target})
+endfunction()
+
+function(judge_single_source target title)
+  set_property(GLOBAL PROPERTY judge_link_order_seen "")
+  set_property(GLOBAL PROPERTY judge_link_order "")
+  judge_link_order(${target})
+  get_property(order GLOBAL PROPERTY judge_link_order)
+  set(sources)
+  set(inputs)
+  foreach(t IN LISTS order)
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(own ${t} SOURCES)
+    foreach(source IN LISTS own)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+      cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+      list(APPEND sources ${relative})
+    endforeach()
+  endforeach()
+  # Every file of the project that the join may read: the sources, both
+  # systems' files and the headers of their folders.
+  foreach(relative IN LISTS sources)
+    cmake_path(GET relative PARENT_PATH folder)
+    file(GLOB in_folder ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cc)
+    list(APPEND inputs ${in_folder})
+  endforeach()
+  list(REMOVE_DUPLICATES inputs)
+  list(FILTER inputs EXCLUDE REGEX "_test\\.cc$")
+  set(out ${PROJECT_BINARY_DIR}/single/${target}.cc)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${PROJECT_SOURCE_DIR} "-DTITLE=${title}" "-DSOURCES=${sources}"
+      -P ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
+    DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
+    VERBATIM)
+  add_custom_target(single-${target} DEPENDS ${out})
+  add_dependencies(single_sources single-${target})
+endfunction()

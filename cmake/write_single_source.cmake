@@ -1,0 +1,72 @@
+# cmake -DOUT=FILE.cc -DROOT=DIR -DTITLE=TEXT -DSOURCES="a.cc;b.cc" -P write_single_source.cmake
+#
+# Writes one C++ source that builds a whole program: the given sources (paths
+# under ROOT, dependencies first), each of the project's own headers put in
+# place of its first #include and dropped at the next. A judge that builds
+# one file with its own command line, or copies a folder flat, builds it as
+# it is. A source of one system (*_posix.cc, *_windows.cc) comes with the
+# other's beside it, each under its system's test, so that one file serves
+# both, and either build writes the same file.
+cmake_minimum_required(VERSION 3.25)
+
+set(included "")
+
+# Sets `result` to the file's text with its own includes resolved.
+function(resolve path result)
+  file(READ "${ROOT}/${path}" text)
+  string(REGEX REPLACE "#pragma once\n" "" text "${text}")
+  string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" header "${line}")
+    if(NOT EXISTS "${ROOT}/${header}")
+      message(FATAL_ERROR "${path}: ${header} is not the project's")
+    endif()
+    if(header IN_LIST included)
+      set(body "")
+    else()
+      list(APPEND included "${header}")
+      set(included "${included}" PARENT_SCOPE)
+      resolve("${header}" inner)
+      # A guard as well: a header that a system's branch alone brings in may
+      # come again after that branch.
+      string(MAKE_C_IDENTIFIER "SINGLE_SOURCE_${header}" guard)
+      string(TOUPPER "${guard}" guard)
+      set(body "// ---- ${header}\n#ifndef ${guard}\n#define ${guard}\n${inner}#endif\n// ---- end of ${header}\n")
+    endif()
+    # Only the first of equal lines is replaced, each in turn.
+    string(FIND "${text}" "${line}\n" at)
+    string(LENGTH "${line}\n" length)
+    string(SUBSTRING "${text}" 0 ${at} before)
+    math(EXPR rest "${at} + ${length}")
+    string(SUBSTRING "${text}" ${rest} -1 after)
+    set(text "${before}${body}${after}")
+  endforeach()
+  set(included "${included}" PARENT_SCOPE)
+  set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Appends one source to `out`, resolved.
+macro(append_source path)
+  resolve("${path}" body)
+  string(APPEND out "// ---- ${path}\n${body}")
+endmacro()
+
+set(out "// ${TITLE}\n// One file made from the project's sources by cmake/write_single_source.cmake: build it\n// with any C++20 compiler, e.g. g++ -O2 -std=gnu++20 FILE -o run.\n")
+foreach(source IN LISTS SOURCES)
+  string(REGEX REPLACE "_(posix|windows)\\.cc$" "_windows.cc" windows "${source}")
+  string(REGEX REPLACE "_(posix|windows)\\.cc$" "_posix.cc" posix "${source}")
+  if(NOT windows STREQUAL source OR NOT posix STREQUAL source)
+    string(APPEND out "#ifdef _WIN32\n")
+    set(kept "${included}")
+    append_source("${windows}")
+    set(included "${kept}")
+    string(APPEND out "#else\n")
+    append_source("${posix}")
+    string(APPEND out "#endif\n")
+  else()
+    append_source("${source}")
+  endif()
+endforeach()
+file(WRITE "${OUT}.new" "${out}")
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.new")
