@@ -68,8 +68,8 @@ pkg=$work/out-valid
 expected=$(printf '%s\n' problem.yaml problem_statement/problem.en.tex data/sample/1.in data/sample/1.ans \
   data/secret/{cycle_apart,negative,no_root,tree}.{in,ans} \
   submissions/accepted/root_check.cpp submissions/wrong_answer/{also_checks_connectivity,trusts_a_tree}.cpp \
-  output_validators/checker_icpc/build input_validators/testlint_icpc/build | LC_ALL=C sort)
-got=$(cd "$pkg" && find . -type f ! -name '*.h' ! -name '*.cc' | sed 's|^\./||' | LC_ALL=C sort)
+  output_validators/checker_icpc/checker_icpc.cc input_validators/testlint_icpc/testlint_icpc.cc | LC_ALL=C sort)
+got=$(cd "$pkg" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$got" = "$expected" ] || fail "package files: $(diff <(echo "$expected") <(echo "$got") | grep '^[<>]' | tr '\n' ' ')"
 [ "$(cat "$pkg/problem.yaml")" = $'name: Root Check\nvalidation: custom\nlimits:\n  time_limit: 1' ] ||
   fail "problem.yaml: $(cat "$pkg/problem.yaml")"
@@ -87,11 +87,8 @@ unzip -tq "$pkg.zip" >/dev/null || fail "the zip does not test clean"
 [ "$(unzip -Z1 "$pkg.zip" | head -1)" = data/sample/1.ans ] || fail "zip order"
 # Each entry's Unix mode (the build scripts executable) and its fixed date.
 while read -r mode _ system _ _ _ when name; do
-  case $name in */build) want=-rwxr-xr-x ;; *) want=-rw-r--r-- ;; esac
-  [ "$mode $system $when" = "$want unx 19800101.000000" ] || fail "zip entry $name: $mode $system $when"
+  [ "$mode $system $when" = "-rw-r--r-- unx 19800101.000000" ] || fail "zip entry $name: $mode $system $when"
 done < <(unzip -Z -T "$pkg.zip" | grep '^-')
-mkdir "$work/unzipped" && unzip -q "$pkg.zip" -d "$work/unzipped"
-[ -x "$work/unzipped/output_validators/checker_icpc/build" ] || fail "the unpacked build script is not executable"
 # A package written again into the same OUT replaces it whole.
 "$tool" --format icpc --tests "$work/valid" --out "$pkg" >/dev/null 2>&1 || fail "a second run into one OUT"
 cmp -s "$pkg.zip" "$work/again.zip" && diff -r "$pkg" "$work/again" >/dev/null || fail "a second run into one OUT differs"
@@ -106,25 +103,45 @@ cmp -s "$work/good_sample.txt" "$withSample/data/sample/good_sample.in" &&
   [ "$(od -An -c "$withSample/data/sample/good_sample.ans" | tr -s ' ')" = " 2 5 \r \n" ] ||
   fail "the sample given: $(ls "$withSample/data/sample")"
 
-# The validators, built as a judge host builds them.
-cp -r "$pkg" "$work/judge"
-(cd "$work/judge/output_validators/checker_icpc" && ./build) || fail "the output validator does not build"
-(cd "$work/judge/input_validators/testlint_icpc" && ./build) || fail "the input validator does not build"
-validator=$work/judge/output_validators/checker_icpc/run
-JUDGE_ICPC_VALIDATOR=$validator "$build/e2e/e2e_test" --gtest_filter='FrontEnds.*' --gtest_brief=1 >"$work/e2e.log" 2>&1 ||
-  { cat "$work/e2e.log"; fail "the package's output validator on the verdict table"; }
-for t in "$pkg"/data/*/*.in; do
-  "$work/judge/input_validators/testlint_icpc/run" <"$t" >/dev/null && code=0 || code=$?
-  [ "$code" = 42 ] || fail "the input validator rejects $(basename "$t"): $code"
+# The validators, built as DOMjudge builds them: the folder copied flat out
+# of the zip, no build script, one command line; and with clang.
+build_flat() { # ZIP FOLDER DEST COMPILER: the validator in FOLDER of ZIP, built as DEST/run
+  mkdir -p "$3" && unzip -j -q "$1" "$2/*" -d "$3" &&
+    (cd "$3" && [ "$(ls)" = "$(ls ./*.cc | sed 's|^\./||')" ] && $4 -Wall -Wextra -Werror -O2 -std=gnu++20 ./*.cc -o run)
+}
+for compiler in g++ clang++; do
+  build_flat "$pkg.zip" output_validators/checker_icpc "$work/judge/out-$compiler" $compiler ||
+    fail "the output validator does not build flat with $compiler"
+  build_flat "$pkg.zip" input_validators/testlint_icpc "$work/judge/in-$compiler" $compiler ||
+    fail "the input validator does not build flat with $compiler"
 done
-"$work/judge/input_validators/testlint_icpc/run" <"$work/lf_only/tree.in" >/dev/null && code=0 || code=$?
-[ "$code" = 43 ] || fail "the input validator takes an LF-only test: $code"
-# A package made with --allow passes its own input validator.
+for compiler in g++ clang++; do
+  validator=$work/judge/out-$compiler/run
+  JUDGE_ICPC_VALIDATOR=$validator "$build/e2e/e2e_test" --gtest_filter='FrontEnds.*' --gtest_brief=1 >"$work/e2e.log" 2>&1 ||
+    { cat "$work/e2e.log"; fail "the package's output validator ($compiler) on the verdict table"; }
+  lint=$work/judge/in-$compiler/run
+  for t in "$pkg"/data/*/*.in; do
+    "$lint" <"$t" >/dev/null && code=0 || code=$?
+    [ "$code" = 42 ] || fail "the input validator ($compiler) rejects $(basename "$t"): $code"
+  done
+  "$lint" <"$work/lf_only/tree.in" >/dev/null && code=0 || code=$?
+  [ "$code" = 43 ] || fail "the input validator ($compiler) takes an LF-only test: $code"
+  # Byte for byte the programs the build made.
+  for t in "$pkg"/data/*/*.in "$work"/lf_only/tree.in "$work"/narrowing/t.in; do
+    cmp -s <("$lint" <"$t" 2>&1; echo "status $?") <("$build/judges/testlint-icpc" <"$t" 2>&1; echo "status $?") ||
+      fail "the input validator ($compiler) is not testlint-icpc on $(basename "$t")"
+  done
+done
+# A package made with --allow passes its own input validator, which takes
+# the kinds with no argument.
 narrow=$work/out-narrowing-options
-(cd "$narrow/input_validators/testlint_icpc" && ./build) || fail "the input validator of --allow does not build"
+build_flat "$narrow.zip" input_validators/testlint_icpc "$work/judge/narrow" g++ ||
+  fail "the input validator of --allow does not build"
 for t in "$narrow"/data/secret/*.in; do
-  "$narrow/input_validators/testlint_icpc/run" <"$t" >/dev/null && code=0 || code=$?
+  "$work/judge/narrow/run" <"$t" >/dev/null && code=0 || code=$?
   [ "$code" = 42 ] || fail "the package made with --allow low-16 rejects its own $(basename "$t"): $code"
+  cmp -s <("$work/judge/narrow/run" <"$t") <("$build/judges/testlint-icpc" --allow low-16 <"$t") ||
+    fail "the input validator of --allow is not testlint-icpc --allow low-16 on $(basename "$t")"
 done
 
 # The submissions, judged by the built checker-icpc on every test.

@@ -1,5 +1,5 @@
-// Files of the project that a problem package carries: the sources its
-// validators are built from, the submissions and the statement.
+// Files of the project that a problem package carries: its validators, each
+// as one source, the submissions and the statement.
 #pragma once
 
 #include <string_view>
@@ -8,8 +8,7 @@
 namespace package {
 
 struct EmbeddedFile {
-  std::string_view path;   // under the project's root
-  std::string_view group;  // "output_validator" or "input_validator": a validator's source; else empty
+  std::string_view path;  // under the project's root, or the build's (single/...)
   std::string_view bytes;
 };
 

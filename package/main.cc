@@ -232,39 +232,12 @@ bool checkSubmissions(const std::vector<Test>& tests, Files& files) {
   return ok;
 }
 
-std::string validatorBuild(const std::string& what, const std::vector<std::string>& sources,
-                           const std::string& runScript) {
-  std::string script =
-      "#!/bin/sh\n"
-      "# Builds the " + what + " with the judge host's C++ compiler.\n"
-      "set -e\n"
-      "cd \"$(dirname \"$0\")\"\n"
-      "${CXX:-g++} -O2 -std=gnu++20 -I. -o " + (runScript.empty() ? "run" : "validator");
-  for (const std::string& s : sources) script += " " + s;
-  script += "\n";
-  if (!runScript.empty()) {
-    script += "cat > run <<'EOF'\n" + runScript + "EOF\nchmod +x run\n";
-  }
-  return script;
-}
-
-// A validator's sources, the embedded group of that name, under the folder
-// `into` of the package; gives back the paths of those to compile.
-std::vector<std::string> addSources(Files& files, const std::string& into, std::string_view group) {
-  std::vector<std::string> compiled;
-  for (const package::EmbeddedFile& f : package::embeddedFiles()) {
-    if (f.group != group) continue;
-    files[into + std::string(f.path)] = {std::string(f.bytes), false};
-    if (f.path.ends_with(".cc")) compiled.emplace_back(f.path);
-  }
-  return compiled;
-}
-
 Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample) {
   Files files;
   std::string allow;
   for (std::size_t k = 0; k < o.allowed.size(); ++k) {
-    if (o.allowed[k]) allow += std::string(" --allow ") + testlint::kindId(static_cast<testlint::Kind>(k));
+    if (!o.allowed[k]) continue;
+    allow += std::string(allow.empty() ? "" : ",") + testlint::kindId(static_cast<testlint::Kind>(k));
   }
   files["problem.yaml"] = {"name: Root Check\nvalidation: custom\nlimits:\n  time_limit: " + o.timeLimit + "\n", false};
   files["problem_statement/problem.en.tex"] = {embedded("package/problem.en.tex"), false};
@@ -274,16 +247,12 @@ Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& 
     files["data/secret/" + t.name + ".in"] = {t.input, false};
     files["data/secret/" + t.name + ".ans"] = {t.answer, false};
   }
-  const std::string out = "output_validators/checker_icpc/";
-  const std::vector<std::string> checkerSources = addSources(files, out, "output_validator");
-  files[out + "build"] = {validatorBuild("output validator (checker-icpc)", checkerSources, ""), true};
-
-  const std::string in = "input_validators/testlint_icpc/";
-  const std::vector<std::string> lintSources = addSources(files, in, "input_validator");
-  files[in + "build"] = {
-      validatorBuild("input validator (testlint-icpc)", lintSources,
-                     "#!/bin/sh\nexec \"$(dirname \"$0\")/validator\"" + allow + " \"$@\"\n"),
-      true};
+  // Each validator is one source, which every judge builds as it is, even
+  // after copying the folder flat; the kinds allowed are built in.
+  files["output_validators/checker_icpc/checker_icpc.cc"] = {embedded("single/checker-icpc.cc"), false};
+  const std::string allowLine = allow.empty() ? "" : "// The kinds of warning the package's tests may have, built in.\n#define TESTLINT_ICPC_ALLOW \"" + allow + "\"\n";
+  files["input_validators/testlint_icpc/testlint_icpc.cc"] = {allowLine + embedded("single/testlint-icpc.cc"),
+                                                             false};
 
   for (const package::EmbeddedFile& f : package::embeddedFiles()) {
     if (f.path.starts_with("package/submissions/")) {
