@@ -1,8 +1,9 @@
 # Install rules and release packages.
 #
-# On Linux the programs go to libexec/root-check-judge/ and the documents to
-# share/doc/root-check-judge/: `solver` and `checker` are too generic for a
-# system's bin. CPack makes a .tar.gz and a .deb (with /usr as the prefix)
+# On Linux the programs go to libexec/root-check-judge/, the one-file
+# sources of those a judge builds itself to share/root-check-judge/sources/
+# and the documents to share/doc/root-check-judge/: `solver` and `checker`
+# are too generic for a system's bin. CPack makes a .tar.gz and a .deb (with /usr as the prefix)
 # from the static build. On Windows everything sits at the top of a .zip.
 set(JUDGE_PACKAGE_NAME root-check-judge)
 set(JUDGE_PACKAGE_MAINTAINER "Root-check judge maintainers <maintainers@users.noreply.c-seed-4beaaa8d.example>"
@@ -18,6 +19,14 @@ else()
 endif()
 
 install(TARGETS ${JUDGE_PROGRAMS} RUNTIME DESTINATION ${program_dir})
+# The programs that judges build from source, each as one file.
+if(WIN32)
+  set(source_dir sources)
+else()
+  set(source_dir ${CMAKE_INSTALL_DATADIR}/${JUDGE_PACKAGE_NAME}/sources)
+endif()
+get_property(single_sources GLOBAL PROPERTY JUDGE_SINGLE_SOURCES)
+install(FILES ${single_sources} DESTINATION ${source_dir})
 install(FILES README.md LICENSE DESTINATION ${doc_dir})
 install(FILES examples/pairs.txt DESTINATION ${doc_dir}/examples)
 if(WIN32)

@@ -3,7 +3,8 @@
 # from one file. Its sources are the target's own and those of every library
 # of the project it links, found from the targets themselves, dependencies
 # first; cmake/write_single_source.cmake joins them. The target
-# single_sources makes them all.
+# single_sources makes them all; the global property JUDGE_SINGLE_SOURCES
+# lists them.
 if(NOT TARGET single_sources)
   add_custom_target(single_sources ALL)
 endif()
@@ -60,5 +61,6 @@ function(judge_single_source target title)
     DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
     VERBATIM)
   add_custom_target(single-${target} DEPENDS ${out})
+  set_property(GLOBAL APPEND PROPERTY JUDGE_SINGLE_SOURCES ${out})
   add_dependencies(single_sources single-${target})
 endfunction()

@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checker/checker_cases.h"
@@ -68,21 +70,32 @@ struct Protocol {
 };
 
 bool judged(Outcome o) { return o == Outcome::kAccepted || o == Outcome::kWrongAnswer; }
+
+// The reason as CMS shows it to its admins: a line of printable ASCII.
+std::string adminMessage(const std::string& line) {
+  std::string out = "ADMIN_MESSAGE: ";
+  for (const char c : line.substr(0, line.size() - 1)) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+    out += c >= 0x20 && c < 0x7F ? std::string(1, c) : escaped;
+  }
+  return out + "\n";
+}
 std::string nothing(Outcome) { return ""; }
 
 const Protocol kProtocols[] = {
     {"icpc", true, true, {0, 1, 2}, {42, 43, 1, 1}, nothing,
      [](Outcome o, const std::string& line) { return judged(o) ? "" : "checker-icpc: " + line; }},
-    {"cms", false, true, {0, 2, 4}, {0, 0, 0, 1},
+    {"cms", false, true, {0, 1, 2}, {0, 0, 0, 1},
      [](Outcome o) -> std::string {
        return o == Outcome::kJudgeError ? "" : o == Outcome::kAccepted ? "1.0\n" : "0.0\n";
      },
      [](Outcome o, const std::string& line) {
        return o == Outcome::kJudgeError  ? "checker-cms: " + line
-              : o == Outcome::kAccepted ? "translate:success\n" + line
-                                        : "translate:wrong\n" + line;
+              : o == Outcome::kAccepted ? "translate:success\n" + adminMessage(line)
+                                        : "translate:wrong\n" + adminMessage(line);
      }},
-    {"testlib", false, false, {0, 2, 5}, {0, 1, 2, 3}, nothing, [](Outcome, const std::string& line) { return line; }},
+    {"testlib", false, false, {0, 2, 6}, {0, 1, 2, 3}, nothing, [](Outcome, const std::string& line) { return line; }},
     {"ejudge", false, false, {0, 2, 4}, {0, 5, 4, 6}, nothing, [](Outcome, const std::string& line) { return line; }},
 };
 
@@ -278,6 +291,78 @@ TEST(FrontEnds, WantTheirJudgesArgumentCounts) {
       EXPECT_EQ(r.status, p.statuses[static_cast<int>(Outcome::kJudgeError)]) << p.judge << " with " << n << " arguments";
       EXPECT_EQ(r.errors.rfind(std::string("checker-") + p.judge + ": usage: ", 0), 0u) << r.errors;
     }
+  }
+}
+
+// The arguments each judge adds around the files are taken and ignored.
+TEST(FrontEnds, TakeTheArgumentsTheirJudgesAdd) {
+  const Folder f;
+  const std::string answer = f.file("answer", "4 1\r\n");
+  struct Call {
+    const char* judge;
+    std::vector<std::string> args;  // "OUT": the output file; ICPC reads it on standard input
+  };
+  const Call calls[] = {
+      {"icpc", {"in", answer, f.path(), "case_sensitive", "space_change_sensitive"}},
+      {"cms", {"in", answer, "OUT", "batch"}},
+      {"testlib", {"--testset", "tests", "--group", "g1", "in", "OUT", answer}},
+      {"testlib", {"--group", "g1", "in", "OUT", answer, f.path("report")}},
+  };
+  for (const Call& call : calls) {
+    const Protocol& p = *std::find_if(std::begin(kProtocols), std::end(kProtocols),
+                                      [&](const Protocol& q) { return std::string(q.judge) == call.judge; });
+    for (const auto& [bytes, outcome] : {std::pair{"4 1", Outcome::kAccepted}, {"4 2", Outcome::kWrongAnswer}}) {
+      const std::string output = f.file("output", bytes);
+      Launch launch{frontEnd(call.judge), call.args};
+      std::replace(launch.args.begin(), launch.args.end(), std::string("OUT"), output);
+      const int in = p.outputOnStandardInput ? ::open(output.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+      launch.stdinFd = in;
+      launch.captureErrors = true;
+      Child child(launch);
+      if (in >= 0) ::close(in);
+      const Ended r = child.wait();
+      EXPECT_EQ(r.status, p.statuses[static_cast<int>(outcome)]) << call.judge << " " << bytes << ": " << r.errors;
+    }
+  }
+}
+
+// testlib's -appes: the report file holds its XML result, the outcome by
+// testlib's name and the message as XML text.
+TEST(FrontEnds, TestlibWritesItsXmlResultWithAppes) {
+  const Folder f;
+  const std::string answer = f.file("answer", "4 1\r\n");
+  const std::string broken = f.file("broken", "x");
+  const std::string named = f.file("a<&>\".out", "4 2");
+  struct Result {
+    std::string output;
+    std::string answer;
+    const char* outcome;
+    int status;
+  };
+  const Result cases[] = {
+      {f.file("right", "4 1"), answer, "accepted", 0},
+      {named, answer, "wrong-answer", 1},
+      {f.path("missing"), answer, "presentation-error", 2},
+      {named, broken, "fail", 3},
+  };
+  for (const Result& c : cases) {
+    const auto judge = [&](std::vector<std::string> tail) {
+      std::vector<std::string> args = {"in", c.output, c.answer, f.path("report")};
+      args.insert(args.end(), tail.begin(), tail.end());
+      Child child(Launch{frontEnd("testlib"), args});
+      const int status = child.wait().status;
+      return std::pair{status, fileContents(f.path("report"))};
+    };
+    const auto [plainStatus, plain] = judge({});
+    const auto [status, xml] = judge({"-appes"});
+    std::string text;
+    for (const char ch : plain.substr(0, plain.size() - 1)) {
+      text += ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : ch == '>' ? "&gt;" : ch == '"' ? "&quot;" : std::string(1, ch);
+    }
+    EXPECT_EQ(plainStatus, c.status) << c.outcome;
+    EXPECT_EQ(status, c.status) << c.outcome;
+    EXPECT_EQ(xml, std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"") + c.outcome +
+                       "\">" + text + "</result>\n");
   }
 }
 

@@ -18,6 +18,7 @@ namespace {
 const std::string kTestlint = TESTLINT_PATH;
 const std::string kExample = EXAMPLE_PATH;
 const std::string kTestlintIcpc = TESTLINT_ICPC_PATH;
+const std::string kTestlintTestlib = TESTLINT_TESTLIB_PATH;
 
 // The answer line as the linter's summary shows it: the solver's output
 // without its CR LF.
@@ -231,6 +232,40 @@ TEST(TestlintIcpcProgram, TellsValidTestsFromInvalidOnes) {
   const Ended shown = run(kTestlintIcpc, narrowing, {"--allow", "low-16"});
   EXPECT_EQ(shown.output, "standard input:2: byte 3: allowed: 65537 is kept as its low 16 bits, 1 [low-16]\n"
                           "standard input: no warnings; the solver answers 2 1\n");
+}
+
+// The input validator on testlib's terms: 0 valid, 3 not, the findings on
+// standard error; the arguments testlib's judges pass are ignored.
+TEST(TestlintTestlibProgram, TellsValidTestsFromInvalidOnes) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"valid", "1\r\n5 7\r\n", {}, 0},
+      {"valid, with testlib's arguments", "1\r\n5 7\r\n", {"--testset", "tests", "--group", "g1"}, 0},
+      {"a warning", "1\r\n65537 2\r\n", {}, 3},
+      {"an argument that would allow it elsewhere", "1\r\n65537 2\r\n", {"--allow", "low-16"}, 3},
+      {"LF alone", "1\n5 7\n", {}, 3},
+      {"a note only", "1\r5 7\r", {}, 0},
+      {"a run-time error", "2\r\n1 2\r\n3 $G\r\n", {}, 3},
+  };
+  for (const Case& c : cases) {
+    const TempFile input(c.input);
+    const int in = ::open(input.path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    Launch launch{kTestlintTestlib, c.args, in};
+    launch.captureErrors = true;
+    Child child(launch);
+    ::close(in);
+    const Ended r = child.wait();
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.output, "") << c.name;
+    // The same findings as the ICPC validator's, where testlib looks.
+    EXPECT_EQ(r.errors, run(kTestlintIcpc, c.input).output) << c.name;
+  }
 }
 
 }  // namespace

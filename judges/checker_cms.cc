@@ -1,10 +1,13 @@
 // checker-cms: the comparator of a CMS Batch task (a manager named checker):
-// `checker-cms input correct_output contestant_output`. When it can judge it
-// exits with 0 and writes the outcome, 1.0 or 0.0, as the first line of
-// standard output, and CMS's message key, translate:success or
-// translate:wrong, as the first line of standard error (the reason follows
-// on the second). A judge error (a broken correct output, a failed read or
-// write, a wrong command line) exits with 1: CMS reports the checker failed.
+// `checker-cms input correct_output contestant_output [args]` (later CMS
+// versions pass the task type after the files; it is ignored). When it can
+// judge it exits with 0 and writes the outcome, 1.0 or 0.0, as the first
+// line of standard output, and CMS's message key, translate:success or
+// translate:wrong, as the first line of standard error; the reason follows
+// on the second as "ADMIN_MESSAGE: reason", which CMS shows its admins
+// (ASCII only: CMS refuses a message with some other characters). A judge
+// error (a broken correct output, a failed read or write, a wrong command
+// line) exits with 1: CMS reports the checker failed and reads nothing.
 #include "checker/verdict.h"
 #include "judges/verdict_text.h"
 #include "judges/report.h"
@@ -17,11 +20,29 @@ constexpr judges::Statuses kStatuses{.accepted = 0, .wrongAnswer = 0, .noOutput 
 
 int fail(const std::string& why) { return judges::fail("checker-cms", why, kStatuses.judgeError); }
 
+// The message as CMS takes it for its admins: every byte outside printable
+// ASCII written as \xNN.
+std::string adminMessage(const std::string& message) {
+  std::string out = "ADMIN_MESSAGE: ";
+  for (const char c : message) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) {
+      out += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args) {
   judges::prepareStreams();
-  if (args.size() != 3) return fail("usage: checker-cms input correct_output contestant_output");
+  if (args.size() < 3) return fail("usage: checker-cms input correct_output contestant_output [args]");
   const std::string& answer = args[1];
   const std::string& output = args[2];
 
@@ -33,6 +54,6 @@ int run(const std::vector<std::string>& args) {
   const bool accepted = outcome == judges::Outcome::kAccepted;
   if (!judges::put(stdout, accepted ? "1.0\n" : "0.0\n")) return fail("cannot write the outcome: " + message);
   const std::string key = accepted ? "translate:success\n" : "translate:wrong\n";
-  if (!judges::put(stderr, key + message + "\n")) return kStatuses.judgeError;
+  if (!judges::put(stderr, key + adminMessage(message) + "\n")) return kStatuses.judgeError;
   return status;
 }

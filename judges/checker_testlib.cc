@@ -1,8 +1,11 @@
 // checker-testlib: a checker in the calling convention of testlib-based
 // judges (Codeforces, Polygon and those that take its checkers):
-// `checker-testlib input output answer [report_file]`. Exit status 0 OK,
-// 1 wrong answer, 2 presentation error (no output to read), 3 judge error.
-// The message goes to report_file when one is named, else to standard error.
+// `checker-testlib [--testset X] [--group Y] input output answer
+// [report_file [-appes]]`. Exit status 0 OK, 1 wrong answer, 2 presentation
+// error (no output to read), 3 judge error. The message goes to report_file
+// when one is named, else to standard error; with -appes the report file
+// holds testlib's XML result instead: the outcome and the message. The test
+// set and group that judges name in front of the files are ignored.
 #include "checker/verdict.h"
 #include "judges/verdict_text.h"
 #include "judges/report.h"
@@ -11,23 +14,49 @@ namespace {
 
 constexpr judges::Statuses kStatuses{.accepted = 0, .wrongAnswer = 1, .noOutput = 2, .judgeError = 3};
 
+// testlib's names of the outcomes in its XML result, by exit status.
+constexpr const char* kXmlOutcomes[] = {"accepted", "wrong-answer", "presentation-error", "fail"};
+
+int fail(const std::string& why) { return judges::fail("checker-testlib", why, kStatuses.judgeError); }
+
+// The message as XML text.
+std::string xmlText(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
-int run(const std::vector<std::string>& args) {
+int run(const std::vector<std::string>& given) {
   judges::prepareStreams();
-  if (args.size() != 3 && args.size() != 4) {
-    return judges::fail("checker-testlib", "usage: checker-testlib input output answer [report_file]",
-                        kStatuses.judgeError);
+  std::vector<std::string> args = given;
+  while (args.size() >= 2 && (args[0] == "--testset" || args[0] == "--group")) {
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  const bool xml = args.size() == 5 && args[4] == "-appes";
+  if (args.size() != 3 && args.size() != 4 && !xml) {
+    return fail("usage: checker-testlib [--testset X] [--group Y] input output answer [report_file [-appes]]");
   }
   const std::string& output = args[1];
   const std::string& answer = args[2];
 
   const checker::Verdict v = checker::judge(output.c_str(), answer.c_str());
   const std::string message = judges::explain(v, output, answer);
-  const bool written = args.size() == 4 ? judges::putFile(args[3], message) : judges::put(stderr, message + "\n");
-  if (!written) {
-    return judges::fail("checker-testlib", "cannot write the report; the verdict was: " + message,
-                        kStatuses.judgeError);
-  }
-  return judges::statusOf(judges::outcomeOf(v), kStatuses);
+  const int status = judges::statusOf(judges::outcomeOf(v), kStatuses);
+  const std::string report =
+      xml ? std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"") + kXmlOutcomes[status] +
+                "\">" + xmlText(message) + "</result>"
+          : message;
+  const bool written = args.size() >= 4 ? judges::putFile(args[3], report) : judges::put(stderr, message + "\n");
+  if (!written) return fail("cannot write the report; the verdict was: " + message);
+  return status;
 }

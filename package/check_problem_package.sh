@@ -7,6 +7,7 @@
 # submissions judged by checker-icpc, and a second run byte for byte.
 set -euo pipefail
 build=$(cd "$1" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
 tool=$build/judges/problem-package
 solver=$build/solver/solver
 icpc=$build/judges/checker-icpc
@@ -34,6 +35,7 @@ folder twice && crlf 1 '1 2' >"$work/twice/a.in" && crlf 1 '2 1' >"$work/twice/a
 folder empty_test && : >"$work/empty_test/t.in"
 folder sample && crlf 1 '1 2' >"$work/sample/t.in" && crlf 1 '5 7' >"$work/bad@sample.txt"
 folder odd_name && crlf 1 '1 2' >"$work/odd_name/"$'a\e[2J\nb.in'
+folder hex && crlf 1 '$1 2' >"$work/hex/t.in"
 folder dot && crlf 1 '1 2' >"$work/dot/.hidden.in" && crlf 1 '2 1' >"$work/dot/t.in"
 crlf 1 '5 7' >"$work/good_sample.txt"
 
@@ -65,7 +67,8 @@ TABLE
 
 pkg=$work/out-valid
 # Every file of the package, one by one.
-expected=$(printf '%s\n' problem.yaml problem_statement/problem.en.tex data/sample/1.in data/sample/1.ans \
+expected=$(printf '%s\n' problem.yaml domjudge-problem.ini .timelimit problem_statement/problem.{en.tex,html} \
+  data/sample/1.in data/sample/1.ans \
   data/secret/{cycle_apart,negative,no_root,tree}.{in,ans} \
   submissions/accepted/root_check.cpp submissions/wrong_answer/{also_checks_connectivity,trusts_a_tree}.cpp \
   output_validators/checker_icpc/checker_icpc.cc input_validators/testlint_icpc/testlint_icpc.cc | LC_ALL=C sort)
@@ -73,6 +76,17 @@ got=$(cd "$pkg" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$got" = "$expected" ] || fail "package files: $(diff <(echo "$expected") <(echo "$got") | grep '^[<>]' | tr '\n' ' ')"
 [ "$(cat "$pkg/problem.yaml")" = $'name: Root Check\nvalidation: custom\nlimits:\n  time_limit: 1' ] ||
   fail "problem.yaml: $(cat "$pkg/problem.yaml")"
+# DOMjudge 9.0 reads the time limit from these two alone.
+[ "$(cat "$pkg/domjudge-problem.ini")" = 'timelimit = 1' ] || fail "domjudge-problem.ini: $(cat "$pkg/domjudge-problem.ini")"
+[ "$(cat "$pkg/.timelimit")" = 1 ] || fail ".timelimit: $(cat "$pkg/.timelimit")"
+# The statement: the LaTeX leaves the sample to Kattis; the HTML shows it.
+grep -qxF '\problemname{Root Check}' "$pkg/problem_statement/problem.en.tex" || fail "problem.en.tex: no title"
+grep -q 'Sample' "$pkg/problem_statement/problem.en.tex" && fail "problem.en.tex shows the sample Kattis adds"
+html=$(cat "$pkg/problem_statement/problem.html")
+for text in '<title>Root Check</title>' '<h2>Input</h2>' '(0 &le; <var>n</var> &le; 32767)' $'<h2>Sample input</h2>\n<pre>3\n1 2\n1 3\n3 4\n</pre>' \
+  $'<h2>Sample output</h2>\n<pre>4 1\n</pre>'; do
+  grep -qF -- "$text" <<<"$html" || fail "problem.html has no $text"
+done
 for t in "$work"/valid/*; do
   n=$(basename "$t"); n=${n%.*}
   cmp -s "$t" "$pkg/data/secret/$n.in" || fail "$n.in is not the test byte for byte"
@@ -84,7 +98,7 @@ grep -q 'no test tells submissions/wrong_answer/no_16_bit_narrowing.cpp' <<<"$("
 cmp -s "$pkg.zip" "$work/again.zip" || fail "a second run gives another zip"
 diff -r "$pkg" "$work/again" >/dev/null || fail "a second run gives another folder"
 unzip -tq "$pkg.zip" >/dev/null || fail "the zip does not test clean"
-[ "$(unzip -Z1 "$pkg.zip" | head -1)" = data/sample/1.ans ] || fail "zip order"
+[ "$(unzip -Z1 "$pkg.zip" | head -2 | tr '\n' ' ')" = '.timelimit data/sample/1.ans ' ] || fail "zip order"
 # Each entry's Unix mode (the build scripts executable) and its fixed date.
 while read -r mode _ system _ _ _ when name; do
   [ "$mode $system $when" = "-rw-r--r-- unx 19800101.000000" ] || fail "zip entry $name: $mode $system $when"
@@ -160,14 +174,72 @@ for s in "$pkg"/submissions/*/*.cpp; do
   esac
 done
 
-# The CMS task folder.
+# The CMS task folder: the sample is testcase 0, the tests follow by name.
 cms=$work/cms
-"$tool" --format cms --tests "$work/valid" --out "$cms" --time-limit 2 >/dev/null || fail "cms: not written"
-[ "$(cat "$cms/task.yaml")" = $'name: rootcheck\ntitle: Root Check\ntime_limit: 2\nmemory_limit: 256\nn_input: 4\ninfile: ""\noutfile: ""' ] ||
-  fail "task.yaml: $(cat "$cms/task.yaml")"
-cmp -s "$cms/input/input0.txt" "$work/valid/cycle_apart.txt" || fail "cms: input0 is not the first test by name"
-cmp -s <("$solver" <"$work/valid/tree.in") "$cms/output/output3.txt" || fail "cms: output3 is not the solver's"
+"$tool" --format cms --tests "$work/valid" --out "$cms" --time-limit 2.5 >/dev/null 2>&1 || fail "cms: not written"
+[ "$(cat "$cms/task.yaml")" = "name: rootcheck
+title: Root Check
+primary_language: en
+time_limit: 2.5
+memory_limit: 256
+n_input: 5
+infile: \"\"
+outfile: \"\"
+token_mode: disabled
+score_mode: max
+feedback_level: full
+public_testcases: all" ] || fail "task.yaml: $(cat "$cms/task.yaml")"
+[ "$(cat "$cms/testcases.txt")" = $'000 1\n001 cycle_apart\n002 negative\n003 no_root\n004 tree' ] ||
+  fail "testcases.txt: $(cat "$cms/testcases.txt")"
+cmp -s "$cms/input/input0.txt" "$root/examples/pairs.txt" || fail "cms: input0 is not the sample"
+cmp -s "$cms/input/input1.txt" "$work/valid/cycle_apart.txt" || fail "cms: input1 is not the first test by name"
+cmp -s <("$solver" <"$work/valid/tree.in") "$cms/output/output4.txt" || fail "cms: output4 is not the solver's"
 cmp -s "$cms/check/checker" "$build/judges/checker-cms" && [ -x "$cms/check/checker" ] || fail "cms: check/checker"
+find "$cms" -type f | grep -q submissions && fail "cms: the task holds the submissions"
+# The statement as a PDF that readers take: its text, its fonts, a page.
+pdf=$cms/statement/statement.pdf
+if command -v pdftotext >/dev/null; then
+  text=$(pdftotext "$pdf" - | tr -s ' \n' '  ')
+  for want in 'Root Check' 'Input' '(0 ≤ n ≤ 32767)' 'otherwise 0 0.' 'Sample input 3 1 2 1 3 3 4' 'Sample output 4 1'; do
+    grep -qF -- "$want" <<<"$text" || fail "statement.pdf: pdftotext finds no \"$want\" in: $text"
+  done
+  [ "$(pdffonts "$pdf" | tail -n +3 | awk '{print $1}' | tr '\n' ' ')" = 'Helvetica Helvetica-Bold Helvetica-Oblique Courier Symbol ' ] ||
+    fail "statement.pdf fonts: $(pdffonts "$pdf")"
+  pdftoppm -r 20 -png "$pdf" "$work/page" 2>"$work/pdf.log" && [ -s "$work/page-1.png" ] && [ ! -s "$work/pdf.log" ] ||
+    fail "statement.pdf does not render cleanly: $(cat "$work/pdf.log")"
+else
+  fail "pdftotext (poppler-utils) is missing: the statement PDF is not checked"
+fi
+# Only the sample public, with --public sample; the sample given is testcase 0.
+"$tool" --format cms --tests "$work/valid" --out "$work/cms-sample" --public sample --sample "$work/good_sample.txt" \
+  >/dev/null 2>&1 || fail "cms --public sample: not written"
+grep -qx 'public_testcases: 0' "$work/cms-sample/task.yaml" || fail "cms --public sample: $(cat "$work/cms-sample/task.yaml")"
+head -1 "$work/cms-sample/testcases.txt" | grep -qx '000 good_sample' || fail "cms: the sample given is not testcase 0"
+
+# Limits that a judge would refuse at import, and the same tests refused in
+# both formats (the CMS path runs the submissions too).
+while IFS='|' read -r format options want text; do
+  # shellcheck disable=SC2086
+  got=$("$tool" --format "$format" --tests "$work/valid" --out "$work/limits" $options 2>&1) && code=0 || code=$?
+  [ "$code" = "$want" ] && grep -qF -- "$text" <<<"$got" || fail "$format $options: exit $code: $got"
+  [ -e "$work/limits" ] && fail "$format $options: refused, but written"
+  rm -rf "$work/limits" "$work/limits.zip"
+done <<'TABLE'
+cms|--time-limit 0|2|--time-limit 0: the limit must be more than 0 seconds
+icpc|--time-limit 0.0|2|the limit must be more than 0 seconds
+cms|--time-limit 010|2|the limit must be a number with no leading zero
+cms|--time-limit abc|2|the limit must be a number of seconds
+cms|--memory-limit 0|2|the limit must be more than 0 MiB
+cms|--memory-limit 256.0|2|the limit must be a whole number of MiB
+cms|--memory-limit 0.5|2|the limit must be a whole number of MiB
+cms|--memory-limit 0256|2|the limit must be a number with no leading zero
+cms|--public some|2|--public takes all or sample
+TABLE
+for format in icpc cms; do
+  got=$("$tool" --format $format --tests "$work/hex" --out "$work/limits" 2>&1) && code=0 || code=$?
+  [ "$code" = 1 ] && grep -qF "fails on the test t" <<<"$got" || fail "$format takes a test the accepted submission fails: $got"
+  [ -e "$work/limits" ] && fail "$format: refused, but written"
+done
 
 [ "$status" = 0 ] && echo "problem-package: every check passed"
 exit $status

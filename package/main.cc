@@ -27,6 +27,8 @@
 #include "checker/verdict.h"
 #include "names/shown_text.h"
 #include "package/embedded_files.h"
+#include "package/statement.h"
+#include "package/statement_pdf.h"
 #include "package/zip_writer.h"
 #include "testlint/byte_source.h"
 #include "testlint/report.h"
@@ -43,10 +45,11 @@ constexpr int kUsage = 2;
 const char kUsageText[] =
     "usage: problem-package --format icpc|cms --tests DIR --out OUT [--time-limit SECONDS]\n"
     "                       [--memory-limit MIB] [--sample FILE] [--allow KIND]... [--checker FILE]\n"
+    "                       [--public all|sample]\n"
     "Makes the problem package for a judge from a folder of tests: icpc writes the folder OUT and\n"
     "OUT.zip (DOMjudge, Kattis); cms writes the task folder OUT. --allow KIND accepts a kind of\n"
     "linter warning on purpose. --checker names the checker-cms program to ship (by default the\n"
-    "one beside this program).\n";
+    "one beside this program). --public sample makes only the sample's result public in CMS.\n";
 
 struct Options {
   std::string format;
@@ -56,6 +59,7 @@ struct Options {
   std::string memoryLimit = "256";
   std::optional<fs::path> sample;
   std::optional<fs::path> checker;
+  bool publicSample = false;  // CMS: only the sample is public
   testlint::Allowed allowed{};
 };
 
@@ -73,12 +77,27 @@ std::string shown(const fs::path& path) { return names::shownText(path.string())
 
 using Files = std::map<std::string, std::pair<std::string, bool>>;
 
-bool isDecimal(std::string_view s) {
+bool isDigits(std::string_view d) {
+  return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What is wrong with a time limit in seconds, or null: it must be a positive
+// decimal number with no leading zero, which YAML would read as octal.
+const char* timeLimitFault(std::string_view s) {
   const std::size_t dot = s.find('.');
-  const auto digits = [](std::string_view d) {
-    return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  return dot == std::string_view::npos ? digits(s) : digits(s.substr(0, dot)) && digits(s.substr(dot + 1));
+  const std::string_view whole = s.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? "1" : s.substr(dot + 1);
+  if (!isDigits(whole) || !isDigits(fraction)) return "a number of seconds, such as 1 or 2.5";
+  if (whole.size() > 1 && whole[0] == '0') return "a number with no leading zero";
+  if (s.find_first_not_of("0.") == std::string_view::npos) return "more than 0 seconds";
+  return nullptr;
+}
+
+// The same for a memory limit: a positive whole number of MiB.
+const char* memoryLimitFault(std::string_view s) {
+  if (!isDigits(s)) return "a whole number of MiB, such as 256";
+  if (s[0] == '0') return s.size() == 1 ? "more than 0 MiB" : "a number with no leading zero";
+  return nullptr;
 }
 
 // A test's name must be a plain name in every judge's file system.
@@ -171,14 +190,27 @@ int runProgram(const std::vector<std::string>& argv, const fs::path& in, const f
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// The jury's submissions, by their paths in an ICPC package.
+Files submissions() {
+  Files found;
+  for (const package::EmbeddedFile& f : package::embeddedFiles()) {
+    if (f.path.starts_with("package/submissions/")) {
+      found[std::string(f.path.substr(std::string_view("package/").size()))] = {std::string(f.bytes), false};
+    }
+  }
+  return found;
+}
+
 // Builds each submission as a judge would and runs it on every test: the
 // accepted one must pass them all, a wrong one must fail one, or it is left
-// out with a word. False when the accepted one fails.
-bool checkSubmissions(const std::vector<Test>& tests, Files& files) {
+// out with a word. The submissions kept, or none when the accepted one fails
+// or none can be built.
+std::optional<Files> checkSubmissions(const std::vector<Test>& tests) {
+  Files kept = submissions();
   const char* cxx = std::getenv("CXX");
   const std::string compiler = cxx && *cxx ? cxx : "g++";
   char pattern[] = "/tmp/problem-package-XXXXXX";
-  if (!::mkdtemp(pattern)) return false;
+  if (!::mkdtemp(pattern)) return std::nullopt;
   const fs::path work = pattern;
   // Each test's input and answer, written once for every submission.
   const auto inputPath = [&](std::size_t k) { return work / ("test" + std::to_string(k) + ".in"); };
@@ -188,13 +220,9 @@ bool checkSubmissions(const std::vector<Test>& tests, Files& files) {
     std::ofstream(answerPath(k), std::ios::binary) << tests[k].answer;
   }
   bool ok = true;
-  for (auto it = files.begin(); it != files.end();) {
+  for (auto it = kept.begin(); it != kept.end();) {
     const std::string& path = it->first;
     const bool accepted = path.starts_with("submissions/accepted/");
-    if (!accepted && !path.starts_with("submissions/wrong_answer/")) {
-      ++it;
-      continue;
-    }
     const fs::path source = work / fs::path(path).filename();
     std::ofstream(source, std::ios::binary) << it->second.first;
     const fs::path program = work / "submission";
@@ -223,13 +251,41 @@ bool checkSubmissions(const std::vector<Test>& tests, Files& files) {
                    "problem-package: no test tells %s from a right answer: it is left out (add a test that it "
                    "gets wrong)\n",
                    path.c_str());
-      it = files.erase(it);
+      it = kept.erase(it);
       continue;
     }
     ++it;
   }
   fs::remove_all(work);
-  return ok;
+  if (!ok) return std::nullopt;
+  return kept;
+}
+
+// The statement's blocks, with the sample shown after them: the input and
+// the answer, line by line.
+std::vector<package::Block> statement(const Test& sample) {
+  std::string why;
+  std::optional<std::vector<package::Block>> blocks = package::parseStatement(embedded("package/statement.txt"), &why);
+  if (!blocks) {
+    std::fprintf(stderr, "problem-package: the statement cannot be read: %s\n", why.c_str());
+    std::exit(kRefused);
+  }
+  const auto shownLines = [](const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+      const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+      std::string line = bytes.substr(start, end - start);
+      if (line.ends_with('\r')) line.pop_back();
+      lines.push_back(names::shownText(line));
+      start = end + 1;
+    }
+    return lines;
+  };
+  constexpr auto kLines = package::Block::Kind::kLines;
+  constexpr auto kText = package::Span::Style::kText;
+  blocks->push_back({kLines, {{kText, "Sample input"}}, shownLines(sample.input)});
+  blocks->push_back({kLines, {{kText, "Sample output"}}, shownLines(sample.answer)});
+  return *blocks;
 }
 
 Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample) {
@@ -240,7 +296,13 @@ Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& 
     allow += std::string(allow.empty() ? "" : ",") + testlint::kindId(static_cast<testlint::Kind>(k));
   }
   files["problem.yaml"] = {"name: Root Check\nvalidation: custom\nlimits:\n  time_limit: " + o.timeLimit + "\n", false};
-  files["problem_statement/problem.en.tex"] = {embedded("package/problem.en.tex"), false};
+  // DOMjudge 9.0 reads the time limit from these alone; later versions and
+  // Kattis read problem.yaml.
+  files["domjudge-problem.ini"] = {"timelimit = " + o.timeLimit + "\n", false};
+  files[".timelimit"] = {o.timeLimit + "\n", false};
+  const std::vector<package::Block> text = statement(sample);
+  files["problem_statement/problem.en.tex"] = {package::toLatex(text), false};
+  files["problem_statement/problem.html"] = {package::toHtml(text), false};
   files["data/sample/" + sample.name + ".in"] = {sample.input, false};
   files["data/sample/" + sample.name + ".ans"] = {sample.answer, false};
   for (const Test& t : tests) {
@@ -250,28 +312,45 @@ Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& 
   // Each validator is one source, which every judge builds as it is, even
   // after copying the folder flat; the kinds allowed are built in.
   files["output_validators/checker_icpc/checker_icpc.cc"] = {embedded("single/checker-icpc.cc"), false};
-  const std::string allowLine = allow.empty() ? "" : "// The kinds of warning the package's tests may have, built in.\n#define TESTLINT_ICPC_ALLOW \"" + allow + "\"\n";
+  const std::string allowLine =
+      allow.empty() ? ""
+                    : "// The kinds of warning the package's tests may have, built in.\n#define TESTLINT_ALLOW \"" +
+                          allow + "\"\n";
   files["input_validators/testlint_icpc/testlint_icpc.cc"] = {allowLine + embedded("single/testlint-icpc.cc"),
                                                              false};
-
-  for (const package::EmbeddedFile& f : package::embeddedFiles()) {
-    if (f.path.starts_with("package/submissions/")) {
-      files[std::string(f.path.substr(std::string_view("package/").size()))] = {std::string(f.bytes), false};
-    }
-  }
   return files;
 }
 
-std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const char* argv0) {
+// A CMS testcase's name, as CMS gives it: its number in three digits.
+std::string testcaseName(std::size_t i) {
+  char name[24];
+  std::snprintf(name, sizeof name, "%03zu", i);
+  return name;
+}
+
+// The task folder for CMS's italy_yaml loader: the sample is testcase 000,
+// public and scored as every other; the tests follow by name. Every
+// testcase is public with full feedback unless only the sample is to be;
+// the best submission counts; no tokens.
+std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
+                                const char* argv0) {
   Files files;
-  files["task.yaml"] = {"name: rootcheck\ntitle: Root Check\ntime_limit: " + o.timeLimit +
-                            "\nmemory_limit: " + o.memoryLimit + "\nn_input: " + std::to_string(tests.size()) +
-                            "\ninfile: \"\"\noutfile: \"\"\n",
+  std::vector<const Test*> testcases{&sample};
+  for (const Test& t : tests) testcases.push_back(&t);
+  files["task.yaml"] = {"name: rootcheck\ntitle: Root Check\nprimary_language: en\ntime_limit: " + o.timeLimit +
+                            "\nmemory_limit: " + o.memoryLimit + "\nn_input: " + std::to_string(testcases.size()) +
+                            "\ninfile: \"\"\noutfile: \"\"\ntoken_mode: disabled\nscore_mode: max\n" +
+                            "feedback_level: full\npublic_testcases: " + (o.publicSample ? "0" : "all") + "\n",
                         false};
-  for (std::size_t i = 0; i < tests.size(); ++i) {
-    files["input/input" + std::to_string(i) + ".txt"] = {tests[i].input, false};
-    files["output/output" + std::to_string(i) + ".txt"] = {tests[i].answer, false};
+  std::string index;
+  for (std::size_t i = 0; i < testcases.size(); ++i) {
+    files["input/input" + std::to_string(i) + ".txt"] = {testcases[i]->input, false};
+    files["output/output" + std::to_string(i) + ".txt"] = {testcases[i]->answer, false};
+    index += testcaseName(i) + " " + testcases[i]->name + "\n";
   }
+  // CMS numbers its testcases: which test each one is.
+  files["testcases.txt"] = {index, false};
+  files["statement/statement.pdf"] = {package::toPdf(statement(sample)), false};
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   const fs::path checker = o.checker ? *o.checker : (error ? fs::path(argv0) : self).parent_path() / "checker-cms";
@@ -337,6 +416,13 @@ int makePackage(int argc, char** argv) {
     else if (arg == "--memory-limit") o.memoryLimit = value;
     else if (arg == "--sample") o.sample = value;
     else if (arg == "--checker") o.checker = value;
+    else if (arg == "--public") {
+      if (std::string_view(value) != "all" && std::string_view(value) != "sample") {
+        std::fprintf(stderr, "problem-package: --public takes all or sample\n%s", kUsageText);
+        return kUsage;
+      }
+      o.publicSample = std::string_view(value) == "sample";
+    }
     else if (arg == "--allow") {
       if (!testlint::takeAllowed("problem-package", value, o.allowed)) return kUsage;
     } else {
@@ -344,9 +430,20 @@ int makePackage(int argc, char** argv) {
       return kUsage;
     }
   }
-  if ((o.format != "icpc" && o.format != "cms") || o.tests.empty() || o.out.empty() || !isDecimal(o.timeLimit) ||
-      !isDecimal(o.memoryLimit)) {
+  if ((o.format != "icpc" && o.format != "cms") || o.tests.empty() || o.out.empty()) {
     std::fputs(kUsageText, stderr);
+    return kUsage;
+  }
+  // Each judge refuses a limit it cannot take only when the package is
+  // imported: these are refused before anything is written.
+  if (const char* fault = timeLimitFault(o.timeLimit)) {
+    std::fprintf(stderr, "problem-package: --time-limit %s: the limit must be %s\n", shown(o.timeLimit).c_str(),
+                 fault);
+    return kUsage;
+  }
+  if (const char* fault = memoryLimitFault(o.memoryLimit)) {
+    std::fprintf(stderr, "problem-package: --memory-limit %s: the limit must be %s\n",
+                 shown(o.memoryLimit).c_str(), fault);
     return kUsage;
   }
 
@@ -400,14 +497,17 @@ int makePackage(int argc, char** argv) {
     return kRefused;
   }
 
+  // The same submissions tell the tests apart in either format; an ICPC
+  // package ships those that a test tells apart.
+  std::vector<Test> all = tests;
+  all.push_back(sample);
+  const std::optional<Files> kept = checkSubmissions(all);
   std::optional<Files> files;
-  if (o.format == "icpc") {
+  if (kept && o.format == "icpc") {
     files = icpcPackage(o, tests, sample);
-    std::vector<Test> all = tests;
-    all.push_back(sample);
-    if (!checkSubmissions(all, *files)) files.reset();
-  } else {
-    files = cmsPackage(o, tests, argv[0]);
+    files->insert(kept->begin(), kept->end());
+  } else if (kept) {
+    files = cmsPackage(o, tests, sample, argv[0]);
   }
   if (!files || !writePackage(o.out, *files)) {
     std::fputs("problem-package: nothing written\n", stderr);

@@ -1,5 +1,7 @@
 #include "testlint/report.h"
 
+#include <algorithm>
+
 #include "names/shown_text.h"
 
 namespace testlint {
@@ -65,6 +67,15 @@ bool takeAllowed(const char* program, const char* kind, Allowed& allowed) {
     return false;
   }
   allowed[static_cast<std::size_t>(*k)] = true;
+  return true;
+}
+
+bool takeAllowedList(const char* program, std::string_view kinds, Allowed& allowed) {
+  for (std::size_t start = 0; start < kinds.size();) {
+    const std::size_t end = std::min(kinds.find(',', start), kinds.size());
+    if (!takeAllowed(program, std::string(kinds.substr(start, end - start)).c_str(), allowed)) return false;
+    start = end + 1;
+  }
   return true;
 }
 

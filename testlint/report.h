@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "testlint/scan.h"
 
@@ -32,5 +33,9 @@ void report(std::FILE* out, const std::string& name, const ScanResult& result, b
 // Takes "--allow KIND" from a command line, at argv[i] (and argv[i + 1]);
 // false, with a message on standard error, for a kind that does not exist.
 bool takeAllowed(const char* program, const char* kind, Allowed& allowed);
+
+// Takes the kinds of a list "kind,kind" (empty: none), as takeAllowed does
+// each; the input validators take the kinds built into them so.
+bool takeAllowedList(const char* program, std::string_view kinds, Allowed& allowed);
 
 }  // namespace testlint

@@ -12,6 +12,6 @@ File openTest(const std::string& name, std::string& why) {
 
 void prepareReport() { std::signal(SIGPIPE, SIG_IGN); }
 
-bool reportWritten() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+bool reportWritten(std::FILE* stream) { return std::fflush(stream) == 0 && !std::ferror(stream); }
 
 }  // namespace testlint

@@ -22,8 +22,8 @@ File openTest(const std::string& name, std::string& why);
 // instead of ending the program: a lost report then has its own status.
 void prepareReport();
 
-// Whether everything written to standard output so far has arrived (not
-// lost to a full disk or a reader that has gone).
-bool reportWritten();
+// Whether everything written to the stream so far has arrived (not lost to
+// a full disk or a reader that has gone).
+bool reportWritten(std::FILE* stream = stdout);
 
 }  // namespace testlint

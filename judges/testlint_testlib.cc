@@ -1,0 +1,27 @@
+// testlint-testlib [args] < test: the input validator in testlib's
+// conventions (Polygon, Codeforces and the judges that run testlib
+// validators). Reads one test on standard input, once, through the solver's
+// own reader; exit status 0 when the test has no warning (and the solver
+// answers), 3 otherwise, with the findings on standard error. Its arguments
+// (testlib's --testset X, --group Y and the like) are taken and ignored: a
+// validator's judge passes no choice of kinds, so a build accepts kinds by
+// defining TESTLINT_ALLOW as "kind,kind".
+#include "testlint/validation.h"
+
+#ifndef TESTLINT_ALLOW
+#define TESTLINT_ALLOW ""
+#endif
+
+namespace {
+
+constexpr int kValid = 0;
+constexpr int kInvalid = 3;
+
+}  // namespace
+
+int main() {
+  testlint::Allowed allowed{};
+  if (!testlint::takeAllowedList("testlint-testlib", TESTLINT_ALLOW, allowed)) return kInvalid;
+  const testlint::Validation v = testlint::validateStandardInput("testlint-testlib", stderr, allowed);
+  return v == testlint::Validation::kValid ? kValid : kInvalid;
+}

@@ -1,0 +1,179 @@
+#include "package/statement.h"
+
+#include <algorithm>
+
+namespace package {
+namespace {
+
+bool fail(std::string* why, std::string reason) {
+  if (why) *why = std::move(reason);
+  return false;
+}
+
+// The spans of a paragraph's text; false for a mark left open.
+bool parseSpans(std::string_view text, std::vector<Span>& spans, std::string* why) {
+  const auto add = [&](Span::Style style, std::string_view piece) {
+    if (style == Span::Style::kText && !spans.empty() && spans.back().style == style) {
+      spans.back().text += piece;
+    } else {
+      spans.push_back({style, std::string(piece)});
+    }
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '*' || c == '`') {
+      const std::size_t end = text.find(c, i + 1);
+      if (end == std::string_view::npos || end == i + 1) {
+        return fail(why, std::string("a ") + c + " opens no text or is not closed: " + std::string(text));
+      }
+      add(c == '*' ? Span::Style::kVariable : Span::Style::kLiteral, text.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else if (text.substr(i, 2) == "<=") {
+      spans.push_back({Span::Style::kAtMost, ""});
+      i += 2;
+    } else {
+      add(Span::Style::kText, text.substr(i, 1));
+      ++i;
+    }
+  }
+  return true;
+}
+
+std::string escapedLatex(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '\\': out += "\\textbackslash{}"; break;
+      case '~': out += "\\textasciitilde{}"; break;
+      case '^': out += "\\textasciicircum{}"; break;
+      case '#': case '$': case '%': case '&': case '_': case '{': case '}': out += '\\'; out += c; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string escapedHtml(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string latexSpans(const std::vector<Span>& spans) {
+  std::string out;
+  for (const Span& s : spans) {
+    switch (s.style) {
+      case Span::Style::kText: out += escapedLatex(s.text); break;
+      case Span::Style::kVariable: out.append("$").append(escapedLatex(s.text)).append("$"); break;
+      case Span::Style::kLiteral: out += "\\texttt{" + escapedLatex(s.text) + "}"; break;
+      case Span::Style::kAtMost: out += "$\\le$"; break;
+    }
+  }
+  return out;
+}
+
+std::string htmlSpans(const std::vector<Span>& spans) {
+  std::string out;
+  for (const Span& s : spans) {
+    switch (s.style) {
+      case Span::Style::kText: out += escapedHtml(s.text); break;
+      case Span::Style::kVariable: out += "<var>" + escapedHtml(s.text) + "</var>"; break;
+      case Span::Style::kLiteral: out += "<code>" + escapedHtml(s.text) + "</code>"; break;
+      case Span::Style::kAtMost: out += "&le;"; break;
+    }
+  }
+  return out;
+}
+
+std::string plainSpans(const std::vector<Span>& spans) {
+  std::string out;
+  for (const Span& s : spans) out += s.style == Span::Style::kAtMost ? "<=" : s.text;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<Block>> parseStatement(std::string_view source, std::string* why) {
+  std::vector<Block> blocks;
+  std::string paragraph;
+  const auto endParagraph = [&]() {
+    if (paragraph.empty()) return true;
+    Block b{blocks.empty() ? Block::Kind::kTitle : Block::Kind::kParagraph, {}, {}};
+    if (!parseSpans(paragraph, b.spans, why)) return false;
+    blocks.push_back(std::move(b));
+    paragraph.clear();
+    return true;
+  };
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < source.size();) {
+    const std::size_t end = std::min(source.find('\n', start), source.size());
+    std::string_view line = source.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    // A copy of the source made with Windows line ends reads the same.
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c <= 0x7E; })) {
+      fail(why, "line " + std::to_string(number) + " holds a byte that is not printable ASCII");
+      return std::nullopt;
+    }
+    if (line.empty()) {
+      if (!endParagraph()) return std::nullopt;
+    } else if (line.starts_with("== ") && !blocks.empty() && paragraph.empty()) {
+      Block b{Block::Kind::kHeading, {}, {}};
+      if (!parseSpans(line.substr(3), b.spans, why)) return std::nullopt;
+      blocks.push_back(std::move(b));
+    } else {
+      if (!paragraph.empty()) paragraph += ' ';
+      paragraph += line;
+    }
+  }
+  if (!endParagraph()) return std::nullopt;
+  if (blocks.empty()) {
+    fail(why, "it has no title");
+    return std::nullopt;
+  }
+  return blocks;
+}
+
+std::string toLatex(const std::vector<Block>& blocks) {
+  std::string out;
+  for (const Block& b : blocks) {
+    switch (b.kind) {
+      case Block::Kind::kTitle: out += "\\problemname{" + latexSpans(b.spans) + "}\n"; break;
+      case Block::Kind::kHeading: out += "\n\\section*{" + latexSpans(b.spans) + "}\n"; break;
+      case Block::Kind::kParagraph: out.append("\n").append(latexSpans(b.spans)).append("\n"); break;
+      case Block::Kind::kLines: break;
+    }
+  }
+  return out;
+}
+
+std::string toHtml(const std::vector<Block>& blocks) {
+  std::string title = blocks.empty() ? "" : escapedHtml(plainSpans(blocks.front().spans));
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
+      "</title>\n</head>\n<body>\n";
+  for (const Block& b : blocks) {
+    switch (b.kind) {
+      case Block::Kind::kTitle: out += "<h1>" + htmlSpans(b.spans) + "</h1>\n"; break;
+      case Block::Kind::kHeading: out += "<h2>" + htmlSpans(b.spans) + "</h2>\n"; break;
+      case Block::Kind::kParagraph: out += "<p>" + htmlSpans(b.spans) + "</p>\n"; break;
+      case Block::Kind::kLines:
+        out += "<h2>" + htmlSpans(b.spans) + "</h2>\n<pre>";
+        for (const std::string& line : b.lines) out += escapedHtml(line) + "\n";
+        out += "</pre>\n";
+        break;
+    }
+  }
+  return out + "</body>\n</html>\n";
+}
+
+}  // namespace package

@@ -1,0 +1,113 @@
+#include "package/statement.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "package/statement_pdf.h"
+
+namespace package {
+namespace {
+
+struct Rendered {
+  const char* source;
+  const char* latex;
+  const char* html;  // the body's lines
+};
+
+const Rendered kRendered[] = {
+    {"T\n\nplain", "\\problemname{T}\n\nplain\n", "<h1>T</h1>\n<p>plain</p>\n"},
+    {"T\n\n== In\n\nLines\njoin.\n\nNext", "\\problemname{T}\n\n\\section*{In}\n\nLines join.\n\nNext\n",
+     "<h1>T</h1>\n<h2>In</h2>\n<p>Lines join.</p>\n<p>Next</p>\n"},
+    {"T\n\n(0 <= *n*) or `0 0`.", "\\problemname{T}\n\n(0 $\\le$ $n$) or \\texttt{0 0}.\n",
+     "<h1>T</h1>\n<p>(0 &le; <var>n</var>) or <code>0 0</code>.</p>\n"},
+    // What each form takes as markup is written as text.
+    {"T\n\n50% & $1 #_{}~^\\ <a>\"", "\\problemname{T}\n\n50\\% \\& \\$1 \\#\\_\\{\\}\\textasciitilde{}"
+     "\\textasciicircum{}\\textbackslash{} <a>\"\n", "<h1>T</h1>\n<p>50% &amp; $1 #_{}~^\\ &lt;a&gt;&quot;</p>\n"},
+    // A source with Windows line ends reads the same.
+    {"T\r\n\r\n== In\r\nx\r\ny\r\n", "\\problemname{T}\n\n\\section*{In}\n\nx y\n",
+     "<h1>T</h1>\n<h2>In</h2>\n<p>x y</p>\n"},
+};
+
+TEST(Statement, RendersEachFormFromTheSource) {
+  for (const Rendered& r : kRendered) {
+    SCOPED_TRACE(r.source);
+    std::string why;
+    const auto blocks = parseStatement(r.source, &why);
+    ASSERT_TRUE(blocks) << why;
+    EXPECT_EQ(toLatex(*blocks), r.latex);
+    const std::string html = toHtml(*blocks);
+    const std::size_t body = html.find("<body>\n") + 7;
+    EXPECT_EQ(html.substr(body, html.find("</body>") - body), r.html);
+  }
+}
+
+TEST(Statement, ShowsLinesAsTheyAreInHtmlOnly) {
+  const std::vector<Block> blocks = {{Block::Kind::kTitle, {{Span::Style::kText, "A <b>"}}, {}},
+                                     {Block::Kind::kLines, {{Span::Style::kText, "In"}}, {"1 2", "<3>"}}};
+  EXPECT_EQ(toLatex(blocks), "\\problemname{A <b>}\n");
+  EXPECT_NE(toHtml(blocks).find("<title>A &lt;b&gt;</title>"), std::string::npos);
+  EXPECT_NE(toHtml(blocks).find("<h2>In</h2>\n<pre>1 2\n&lt;3&gt;\n</pre>\n"), std::string::npos);
+}
+
+TEST(Statement, RefusesWhatItCannotShow) {
+  const char* const kBad[] = {"", "\n\n", "T\n\ncaf\xC3\xA9", "T\n\na\tb", "T\n\nan *open mark", "T\n\n`` empty"};
+  for (const char* source : kBad) {
+    std::string why;
+    EXPECT_FALSE(parseStatement(source, &why)) << source;
+    EXPECT_FALSE(why.empty()) << source;
+  }
+}
+
+// The numbers a PDF reader finds its way by: each object where the cross
+// reference table says, each stream as long as its dictionary says.
+void expectSoundPdf(const std::string& pdf) {
+  ASSERT_TRUE(pdf.starts_with("%PDF-1.4\n"));
+  ASSERT_TRUE(pdf.ends_with("%%EOF\n"));
+  const std::size_t startxref = pdf.rfind("startxref\n");
+  const std::size_t xref = std::stoul(pdf.substr(startxref + 10));
+  ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
+  std::smatch m;
+  const std::string table = pdf.substr(xref);
+  ASSERT_TRUE(std::regex_search(table, m, std::regex("^xref\n0 (\\d+)\n")));
+  const int count = std::stoi(m[1]);
+  for (int k = 1; k < count; ++k) {
+    const std::size_t entry = xref + m[0].length() + 20 * static_cast<std::size_t>(k);
+    const std::size_t offset = std::stoul(pdf.substr(entry, 10));
+    EXPECT_EQ(pdf.compare(offset, std::to_string(k).size() + 6, std::to_string(k) + " 0 obj"), 0) << k;
+  }
+  const std::regex stream("/Length (\\d+) >>\nstream\n");
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), stream); it != std::sregex_iterator(); ++it) {
+    const std::size_t start = static_cast<std::size_t>(it->position() + it->length());
+    EXPECT_EQ(pdf.compare(start + std::stoul((*it)[1]), 9, "endstream"), 0);
+  }
+}
+
+TEST(StatementPdf, IsSoundAndBreaksLinesAndPages) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
+  std::vector<Block> blocks = {{Block::Kind::kTitle, {{Span::Style::kText, "Title (x)"}}, {}},
+                               {Block::Kind::kParagraph, {{Span::Style::kText, words}, {Span::Style::kAtMost, ""}},
+                                {}}};
+  const std::string onePage = toPdf(blocks);
+  expectSoundPdf(onePage);
+  EXPECT_NE(onePage.find("/Count 1 "), std::string::npos);
+  EXPECT_NE(onePage.find("/Title (Title \\(x\\))"), std::string::npos);
+  EXPECT_NE(onePage.find("/F5 11.00 Tf\n(\\243) Tj"), std::string::npos);  // the sign, in Symbol
+  // 41 words of about 40 points take four lines of 451 points.
+  const auto lines = [](const std::string& pdf) {
+    std::size_t n = 0;
+    for (std::size_t at = pdf.find(" Td\n"); at != std::string::npos; at = pdf.find(" Td\n", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(lines(onePage), 1 + 4);  // and the title's
+
+  blocks.push_back({Block::Kind::kLines, {{Span::Style::kText, "Lines"}}, std::vector<std::string>(80, "1 2")});
+  const std::string twoPages = toPdf(blocks);
+  expectSoundPdf(twoPages);
+  EXPECT_NE(twoPages.find("/Count 2 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace package
