@@ -332,11 +332,8 @@ TEST(FrontEnds, TestlibWritesItsXmlResultWithAppes) {
   const Folder f;
   const std::string answer = f.file("answer", "4 1\r\n");
   const std::string broken = f.file("broken", "x");
-#ifdef _WIN32
-  const std::string named = f.file("a&.out", "4 2");  // Windows names hold no < > "
-#else
-  const std::string named = f.file("a<&>\".out", "4 2");
-#endif
+  // A Windows name holds no < > or ".
+  const std::string named = f.file(kWindowsPrograms ? "a&.out" : "a<&>\".out", "4 2");
   struct Result {
     std::string output;
     std::string answer;
