@@ -8,6 +8,28 @@
 namespace solver {
 namespace {
 
+// The length of the run of separators other than 0x1A at the start of the
+// bytes from p to end. Long runs of blanks are common (padding, indentation):
+// eight bytes are tested at a time, each for "0x20 or less, and not 0x1A".
+std::size_t separatorRun(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = kOnes * 0x80;
+  const char* const from = p;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    // The high bit of each byte above 0x20: 0x5F brings 0x21..0x7F to 0x80
+    // or more, with no carry into the next byte; bytes from 0x80 have it.
+    const std::uint64_t above = (((x & ~kHigh) + kOnes * 0x5F) | x) & kHigh;
+    // The high bit of each byte equal to 0x1A: a zero after the xor.
+    const std::uint64_t z = x ^ (kOnes * static_cast<unsigned char>(kEndOfText));
+    const std::uint64_t endOfText = ~(((z & ~kHigh) + ~kHigh) | z) & kHigh;
+    if ((above | endOfText) != 0) break;
+  }
+  while (p < end && isSeparator(*p) && *p != kEndOfText) ++p;
+  return static_cast<std::size_t>(p - from);
+}
+
 int hexDigitValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -111,7 +133,7 @@ std::int32_t TextReader::readAnyNumber() {
   for (;;) {
     if (!fill()) return 0;
     const std::size_t from = pos_;
-    while (pos_ < end_ && isSeparator(buffer_[pos_]) && buffer_[pos_] != kEndOfText) ++pos_;
+    pos_ += separatorRun(buffer_ + pos_, buffer_ + end_);
     if (listener_ && pos_ > from) tellSeparators(from, pos_);
     if (pos_ == end_) continue;
     if (buffer_[pos_] != kEndOfText) break;

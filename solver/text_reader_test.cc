@@ -193,6 +193,33 @@ TEST(TextReaderReadSizes, SameResultsWhateverTheReadSizes) {
                                       "skip/0", "skip/0", "skip/0", "9/0", "0/0", "0/0", "0/0"}));
 }
 
+// A run of separators that starts a read, of every length up to three
+// words, ends at exactly the byte that is no separator or is 0x1A.
+TEST(TextReaderSeparatorRuns, EndAtTheFirstByteThatIsNoneOrEndsTheText) {
+  const std::string separators = std::string(" \t\r\n\x01\x1F\0", 7) + "\x20";
+  const struct {
+    std::string stop;
+    std::string value;  // the number read there, with the stored code
+  } stops[] = {{"7", "7/0"}, {"\x1A", "0/0"}, {"!", "0/106"}, {"\x80", "0/106"}, {"\xFF", "0/106"}, {"", "0/0"}};
+  for (std::size_t length = 0; length <= 24; ++length) {
+    std::string run;
+    for (std::size_t k = 0; k < length; ++k) run += separators[k % separators.size()];
+    for (const auto& s : stops) {
+      FakePlatform platform;
+      // The first read ends after "1 ", so that the run starts the next;
+      // blanks follow the stop, so that it may share a word with them.
+      platform.input = "1 " + run + s.stop + (s.stop.empty() ? "" : "         9");
+      platform.chunks = {2, SIZE_MAX};
+      IoResult ioResult;
+      TextReader reader(platform, ioResult);
+      ASSERT_EQ(reader.readNumber(), 1);
+      const std::int32_t value = reader.readNumber();
+      EXPECT_EQ(std::to_string(value) + "/" + std::to_string(ioResult.code), s.value)
+          << length << " separators, then " << testing::PrintToString(s.stop);
+    }
+  }
+}
+
 TEST_F(TextReaderTest, LongLineIsSkippedInFewReads) {
   platform.input = "1 " + std::string(1'000'000, 'x') + "\r\n2";
   EXPECT_EQ(read(), 1);

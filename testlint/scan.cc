@@ -33,6 +33,22 @@ bool isHiddenControl(char c) {
          c != kEndOfText;
 }
 
+// The first byte from bytes[k] on that is a control byte (below 0x20), or
+// bytes.size(). Runs of blanks can be long: eight bytes are tested at a
+// time for one below 0x20 (the subtraction borrows into a byte's high bit
+// only when some byte is below it).
+std::size_t nextControl(std::string_view bytes, std::size_t k) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = kOnes * 0x80;
+  for (; bytes.size() - k >= 8; k += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, bytes.data() + k, sizeof x);
+    if (((x - kOnes * 0x20) & ~x & kHigh) != 0) break;
+  }
+  while (k < bytes.size() && static_cast<unsigned char>(bytes[k]) >= 0x20) ++k;
+  return k;
+}
+
 // The linter: listens to the solver's own reading of a test and places a
 // finding wherever that reading is not what a person sees.
 class Linter final : public solver::SolveListener {
@@ -43,7 +59,13 @@ class Linter final : public solver::SolveListener {
       lines_.passWord(1);
       return;
     }
-    for (std::size_t k = 0; k < bytes.size(); ++k) {
+    anySeparators(bytes);
+  }
+
+  // Every other run of separators, out of line so that the usual one costs
+  // no stack frame.
+  [[gnu::noinline]] void anySeparators(std::string_view bytes) {
+    for (std::size_t k = nextControl(bytes, 0); k < bytes.size(); k = nextControl(bytes, k + 1)) {
       if (!isHiddenControl(bytes[k])) continue;
       const Place at = lines_.at(bytes, k);
       const auto c = static_cast<unsigned char>(bytes[k]);
@@ -103,14 +125,19 @@ class Linter final : public solver::SolveListener {
 
 
   void lineSkip(const solver::SkipRead& part) override {
+    if (part.lineEndAt == 0 && part.end == solver::LineEnd::kCrLf && part.bytes.size() == 2) {
+      // The line ends right here, the usual case.
+      lines_.passCrLf();
+      skip_.end = part.end;
+      return;
+    }
+    anyLineSkip(part);
+  }
+
+  [[gnu::noinline]] void anyLineSkip(const solver::SkipRead& part) {
     using solver::LineEnd;
     const std::string_view bytes = part.bytes;
     const LineEnd end = part.end;
-    if (part.lineEndAt == 0 && end == LineEnd::kCrLf && bytes.size() == 2) {  // the line ends right here, the usual case
-      lines_.passCrLf();
-      skip_.end = end;
-      return;
-    }
     // The part of the skip that is still the skipped line, before its end.
     const std::string_view line = bytes.substr(0, part.lineEndAt);
     // The skipped line runs to its first LF; an LF alone makes the skip go
@@ -181,16 +208,22 @@ class Linter final : public solver::SolveListener {
     endLine([] { return std::string_view("the pair count"); }, n > 0);
   }
 
-  // The usual pair, two numbers within 16 bits on one line, only counts
-  // the distinct values; the rest is out of line.
+  // The usual pair, two numbers within 16 bits on one line that ends right
+  // after them, only counts the distinct values; the rest is out of line.
   void pair(std::int32_t index, std::int16_t, std::int16_t, std::int32_t values) override {
-    const bool usual = tokens_ >= 2 && line_[0].size == 0 && line_[1].size == 0 && line_[1].at.line == line_[0].at.line;
-    if (!usual && !oddPair(index, values)) {
-      endLine([index] { return PairName(index); }, false);
-      return;
-    }
+    if (!plainPair() || skip_.touched()) return anyPairLine(index, values);
     counted(values, line_[0].at);
+    newLine();
+  }
+
+  [[gnu::noinline]] void anyPairLine(std::int32_t index, std::int32_t values) {
+    if (plainPair() || oddPair(index, values)) counted(values, line_[0].at);
     endLine([index] { return PairName(index); }, false);
+  }
+
+  // Whether the line held two numbers within 16 bits, on it alone.
+  bool plainPair() const {
+    return tokens_ >= 2 && line_[0].size == 0 && line_[1].size == 0 && line_[1].at.line == line_[0].at.line;
   }
 
   // A pair's findings; false when it is missing (no number was read).
@@ -287,6 +320,9 @@ class Linter final : public solver::SolveListener {
   template <typename After>
   void endLine(const After& after, bool pairsFollow) {
     if (skip_.touched()) skipFindings(after, pairsFollow);
+    newLine();
+  }
+  void newLine() {
     skip_.end = solver::LineEnd::kNotYet;
     tokens_ = 0;
   }

@@ -76,6 +76,8 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
       {"after a malformed number nothing else", "1\r\n1 x\r\n\r\n3 4\r\n", {{Kind::kMalformedNumber, 2, 5}},
        "Runtime error 106 at 0000:0002.\r\n"},
       {"a control byte as a blank", "1\r\n5\x01" "7\r\n", {{Kind::kControlSeparator, 2, 4}}, "2 5\r\n"},
+      {"control bytes among long blanks", "1\r\n5" + std::string(9, ' ') + "\x01" + std::string(8, ' ') + "\x1F 7\r\n",
+       {{Kind::kControlSeparator, 2, 13}, {Kind::kControlSeparator, 2, 22}}, "2 5\r\n"},
       {"VT and FF are blanks", "1\r\n5\v7\f\r\n", {}, "2 5\r\n"},
       {"an empty file", "", {{Kind::kMissingPairCount, 1, 0}}, "0 0\r\n"},
       {"only line ends", "\r\n\r\n", {{Kind::kMissingPairCount, 3, 4}}, "0 0\r\n"},
