@@ -115,7 +115,7 @@ class TextReader {
   // fit in 32 bits (taken as a signed pattern). An empty token, at the end of
   // input or in front of 0x1A, returns 0 and is no error. Any other token that
   // is not such a number stores 106 and returns 0.
-  std::int32_t readNumber() {
+  [[gnu::always_inline]] std::int32_t readNumber() {
     std::int32_t value;
     return readPlainDecimal(value) ? value : readAnyNumber();
   }
@@ -150,8 +150,10 @@ class TextReader {
   // The common case, inline and without a loop over the digits: separators,
   // then an optional sign, one to seven decimal digits and a separator, all
   // in the buffer. Consumes that and returns true; otherwise consumes at most
-  // the separators and returns false.
-  bool readPlainDecimal(std::int32_t& value) {
+  // the separators and returns false. The fast paths are inlined at every
+  // optimisation level: a judge host builds the one-file validators with
+  // -O2, which would leave each a call.
+  [[gnu::always_inline]] bool readPlainDecimal(std::int32_t& value) {
     if (ioResult_.failed()) return false;
     std::size_t pos = pos_;
     while (pos < end_ && isSeparator(buffer_[pos]) && buffer_[pos] != kEndOfText) ++pos;
@@ -230,7 +232,7 @@ class TextReader {
   void tellSeparators(std::size_t from, std::size_t to) {
     listener_->separators(offsetOf(from), {buffer_ + from, to - from});
   }
-  void tellToken(std::size_t from, std::int32_t value) {
+  [[gnu::always_inline]] void tellToken(std::size_t from, std::int32_t value) {
     listener_->token({offsetOf(from), {buffer_ + from, pos_ - from}, value, true, false});
   }
 
