@@ -1,8 +1,8 @@
 # cmake -DOUT=FILE.cc -DROOT=DIR -DFILES="a;b" -DBUILT_ROOT=DIR -DBUILT="c;d"
 #   -P embed_files.cmake: writes a C++ source that holds each file's bytes,
 # by its path under ROOT (the project's files) or under BUILT_ROOT (files
-# the build made), as package::embeddedFiles().
-set(text "// Made by cmake/embed_files.cmake from the project's files; do not edit.\n#include \"package/embedded_files.h\"\n\nnamespace package {\n\nconst std::vector<EmbeddedFile>& embeddedFiles() {\n  static const std::vector<EmbeddedFile> files = {\n")
+# the build made), as problem_package::embeddedFiles().
+set(text "// Made by cmake/embed_files.cmake from the project's files; do not edit.\n#include \"problem_package/embedded_files.h\"\n\nnamespace problem_package {\n\nconst std::vector<EmbeddedFile>& embeddedFiles() {\n  static const std::vector<EmbeddedFile> files = {\n")
 set(entries)
 foreach(file IN LISTS FILES)
   list(APPEND entries "${ROOT}|${file}")
@@ -28,7 +28,7 @@ foreach(entry IN LISTS entries)
     string(APPEND text "      {\"${file}\", std::string_view(${escaped}, ${size})},\n")
   endif()
 endforeach()
-string(APPEND text "  };\n  return files;\n}\n\n}  // namespace package\n")
+string(APPEND text "  };\n  return files;\n}\n\n}  // namespace problem_package\n")
 file(WRITE "${OUT}.new" "${text}")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.new")

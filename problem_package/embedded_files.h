@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace package {
+namespace problem_package {
 
 struct EmbeddedFile {
   std::string_view path;  // under the project's root, or the build's (single/...)
@@ -14,4 +14,4 @@ struct EmbeddedFile {
 
 const std::vector<EmbeddedFile>& embeddedFiles();
 
-}  // namespace package
+}  // namespace problem_package

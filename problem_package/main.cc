@@ -26,10 +26,10 @@
 
 #include "checker/verdict.h"
 #include "names/shown_text.h"
-#include "package/embedded_files.h"
-#include "package/statement.h"
-#include "package/statement_pdf.h"
-#include "package/zip_writer.h"
+#include "problem_package/embedded_files.h"
+#include "problem_package/statement.h"
+#include "problem_package/statement_pdf.h"
+#include "problem_package/zip_writer.h"
 #include "testlint/byte_source.h"
 #include "testlint/report.h"
 #include "testlint/scan.h"
@@ -118,7 +118,7 @@ std::optional<std::string> readFile(const fs::path& path) {
 }
 
 std::string embedded(std::string_view path) {
-  for (const package::EmbeddedFile& f : package::embeddedFiles()) {
+  for (const problem_package::EmbeddedFile& f : problem_package::embeddedFiles()) {
     if (f.path == path) return std::string(f.bytes);
   }
   std::fprintf(stderr, "problem-package: %.*s is missing from the program\n", static_cast<int>(path.size()),
@@ -193,9 +193,9 @@ int runProgram(const std::vector<std::string>& argv, const fs::path& in, const f
 // The jury's submissions, by their paths in an ICPC package.
 Files submissions() {
   Files found;
-  for (const package::EmbeddedFile& f : package::embeddedFiles()) {
-    if (f.path.starts_with("package/submissions/")) {
-      found[std::string(f.path.substr(std::string_view("package/").size()))] = {std::string(f.bytes), false};
+  for (const problem_package::EmbeddedFile& f : problem_package::embeddedFiles()) {
+    if (f.path.starts_with("problem_package/submissions/")) {
+      found[std::string(f.path.substr(std::string_view("problem_package/").size()))] = {std::string(f.bytes), false};
     }
   }
   return found;
@@ -263,9 +263,9 @@ std::optional<Files> checkSubmissions(const std::vector<Test>& tests) {
 
 // The statement's blocks, with the sample shown after them: the input and
 // the answer, line by line.
-std::vector<package::Block> statement(const Test& sample) {
+std::vector<problem_package::Block> statement(const Test& sample) {
   std::string why;
-  std::optional<std::vector<package::Block>> blocks = package::parseStatement(embedded("package/statement.txt"), &why);
+  std::optional<std::vector<problem_package::Block>> blocks = problem_package::parseStatement(embedded("problem_package/statement.txt"), &why);
   if (!blocks) {
     std::fprintf(stderr, "problem-package: the statement cannot be read: %s\n", why.c_str());
     std::exit(kRefused);
@@ -281,8 +281,8 @@ std::vector<package::Block> statement(const Test& sample) {
     }
     return lines;
   };
-  constexpr auto kLines = package::Block::Kind::kLines;
-  constexpr auto kText = package::Span::Style::kText;
+  constexpr auto kLines = problem_package::Block::Kind::kLines;
+  constexpr auto kText = problem_package::Span::Style::kText;
   blocks->push_back({kLines, {{kText, "Sample input"}}, shownLines(sample.input)});
   blocks->push_back({kLines, {{kText, "Sample output"}}, shownLines(sample.answer)});
   return *blocks;
@@ -300,9 +300,9 @@ Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& 
   // Kattis read problem.yaml.
   files["domjudge-problem.ini"] = {"timelimit = " + o.timeLimit + "\n", false};
   files[".timelimit"] = {o.timeLimit + "\n", false};
-  const std::vector<package::Block> text = statement(sample);
-  files["problem_statement/problem.en.tex"] = {package::toLatex(text), false};
-  files["problem_statement/problem.html"] = {package::toHtml(text), false};
+  const std::vector<problem_package::Block> text = statement(sample);
+  files["problem_statement/problem.en.tex"] = {problem_package::toLatex(text), false};
+  files["problem_statement/problem.html"] = {problem_package::toHtml(text), false};
   files["data/sample/" + sample.name + ".in"] = {sample.input, false};
   files["data/sample/" + sample.name + ".ans"] = {sample.answer, false};
   for (const Test& t : tests) {
@@ -350,7 +350,7 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
   }
   // CMS numbers its testcases: which test each one is.
   files["testcases.txt"] = {index, false};
-  files["statement/statement.pdf"] = {package::toPdf(statement(sample)), false};
+  files["statement/statement.pdf"] = {problem_package::toPdf(statement(sample)), false};
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   const fs::path checker = o.checker ? *o.checker : (error ? fs::path(argv0) : self).parent_path() / "checker-cms";
@@ -514,7 +514,7 @@ int makePackage(int argc, char** argv) {
     return kRefused;
   }
   if (o.format == "icpc") {
-    package::ZipWriter zip;
+    problem_package::ZipWriter zip;
     for (const auto& [path, file] : *files) zip.add(path, file.first, file.second);
     const fs::path zipPath = o.out.string() + ".zip";
     if (!writeFile(zipPath, zip.finish(), false)) {

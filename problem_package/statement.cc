@@ -1,8 +1,8 @@
-#include "package/statement.h"
+#include "problem_package/statement.h"
 
 #include <algorithm>
 
-namespace package {
+namespace problem_package {
 namespace {
 
 bool fail(std::string* why, std::string reason) {
@@ -176,4 +176,4 @@ std::string toHtml(const std::vector<Block>& blocks) {
   return out + "</body>\n</html>\n";
 }
 
-}  // namespace package
+}  // namespace problem_package

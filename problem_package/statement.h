@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace package {
+namespace problem_package {
 
 struct Span {
   enum class Style { kText, kVariable, kLiteral, kAtMost };
@@ -37,4 +37,4 @@ std::optional<std::vector<Block>> parseStatement(std::string_view source, std::s
 std::string toLatex(const std::vector<Block>& blocks);
 std::string toHtml(const std::vector<Block>& blocks);
 
-}  // namespace package
+}  // namespace problem_package

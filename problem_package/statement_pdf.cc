@@ -1,9 +1,9 @@
-#include "package/statement_pdf.h"
+#include "problem_package/statement_pdf.h"
 
 #include <array>
 #include <cstdio>
 
-namespace package {
+namespace problem_package {
 namespace {
 
 // The fonts, by their resource names /F1 ... /F5.
@@ -254,4 +254,4 @@ std::string toPdf(const std::vector<Block>& blocks) {
   return pdf;
 }
 
-}  // namespace package
+}  // namespace problem_package

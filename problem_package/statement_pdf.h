@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "package/statement.h"
+#include "problem_package/statement.h"
 
-namespace package {
+namespace problem_package {
 
 std::string toPdf(const std::vector<Block>& blocks);
 
-}  // namespace package
+}  // namespace problem_package

@@ -1,13 +1,13 @@
-#include "package/statement.h"
+#include "problem_package/statement.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
-#include "package/statement_pdf.h"
+#include "problem_package/statement_pdf.h"
 
-namespace package {
+namespace problem_package {
 namespace {
 
 struct Rendered {
@@ -110,4 +110,4 @@ TEST(StatementPdf, IsSoundAndBreaksLinesAndPages) {
 }
 
 }  // namespace
-}  // namespace package
+}  // namespace problem_package

@@ -1,9 +1,9 @@
-#include "package/zip_writer.h"
+#include "problem_package/zip_writer.h"
 
 #include <array>
 #include <stdexcept>
 
-namespace package {
+namespace problem_package {
 namespace {
 
 std::uint32_t crc32(const std::string& bytes) {
@@ -97,4 +97,4 @@ std::string ZipWriter::finish() const {
   return out;
 }
 
-}  // namespace package
+}  // namespace problem_package

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace package {
+namespace problem_package {
 
 class ZipWriter {
  public:
@@ -28,4 +28,4 @@ class ZipWriter {
   std::vector<Entry> entries_;
 };
 
-}  // namespace package
+}  // namespace problem_package
