@@ -1,0 +1,46 @@
+// The package's place on disk: the folder OUT and, for formats that have
+// one, OUT.zip beside it. A package is written whole under a new name beside
+// OUT and then takes OUT's place in one step, so that a failure or a kill at
+// any point leaves the old package as it was. OUT holds a manifest of what
+// the tool wrote, with each file's SHA-256 (sha256sum's format): a later run
+// replaces only a package that is still exactly that.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace problem_package {
+
+// A file of a package, by its path in it; the map keeps the order a zip
+// lists them in.
+struct PackageFile {
+  std::string bytes;
+  bool executable = false;
+};
+using Files = std::map<std::string, PackageFile>;
+
+// The manifest's name in OUT.
+inline constexpr char kManifestName[] = ".problem-package.sha256";
+
+struct OutPlan {
+  std::filesystem::path out;           // the package folder
+  Files files;                         // what it is to hold
+  std::optional<std::string> zip;      // OUT.zip's bytes, if the format has one
+  bool force = false;                  // replace OUT even if the tool did not write it as it is
+  std::vector<std::filesystem::path> inputs;  // the setter's files and folders: OUT may not be or hold one
+};
+
+// OUT as a path to write to: without a trailing separator, so that OUT/ and
+// OUT name one folder and OUT.zip sits beside it.
+std::filesystem::path outPath(const std::filesystem::path& given);
+
+// Writes the package. Returns nothing when it is in place, or the reason it
+// wrote nothing (OUT and OUT.zip as they were). `step`, when set, is called
+// before each write, so that a test can stop the tool at any of them.
+std::optional<std::string> writeOut(const OutPlan& plan, const std::function<void()>& step = {});
+
+}  // namespace problem_package

@@ -1,0 +1,280 @@
+#include "problem_package/out_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace problem_package {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, as the current folder while it lasts.
+class OutFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/out-folder-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(root_);
+    fs::create_directory("tests");
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
+
+  static void put(const fs::path& path, const std::string& bytes) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  // Every entry under `folder` (and the folder itself when it is a file or a
+  // link) as text: a file's bytes, a link's target, a FIFO's word.
+  static std::map<std::string, std::string> tree(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    const auto one = [&](const fs::path& p, const std::string& key) {
+      const fs::file_status s = fs::symlink_status(p);
+      if (fs::is_symlink(s)) entries[key] = "link to " + fs::read_symlink(p).string();
+      else if (fs::is_fifo(s)) entries[key] = "fifo";
+      else if (fs::is_regular_file(s)) {
+        std::ostringstream bytes;
+        bytes << std::ifstream(p, std::ios::binary).rdbuf();
+        entries[key] = bytes.str();
+      }
+    };
+    const fs::file_status s = fs::symlink_status(folder);
+    if (!fs::exists(s)) return entries;
+    if (!fs::is_directory(s)) {
+      one(folder, ".");
+      return entries;
+    }
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+      if (!e.is_directory()) one(e.path(), e.path().lexically_relative(folder).generic_string());
+    }
+    return entries;
+  }
+
+  // What the current folder holds, but the tests folder.
+  static std::map<std::string, std::string> everything() {
+    std::map<std::string, std::string> all = tree(".");
+    for (auto it = all.begin(); it != all.end();) it = it->first.starts_with("tests/") ? all.erase(it) : ++it;
+    return all;
+  }
+
+  static OutPlan plan(const std::string& version, bool zip = true) {
+    OutPlan p;
+    p.out = "OUT";
+    p.files["problem.yaml"] = {"name: " + version + "\n"};
+    p.files["data/secret/a.in"] = {"1\r\n1 2\r\n"};
+    p.files["check/checker"] = {"#!/bin/sh\n", true};
+    if (zip) p.zip = "zip of " + version;
+    p.inputs = {"tests"};
+    return p;
+  }
+
+  fs::path root_;
+  fs::path previous_;
+};
+
+// The package's files and manifest, as a table of what a setter may have
+// at OUT and OUT.zip, with what a run does there.
+TEST_F(OutFolderTest, ReplacesOnlyWhatItWroteAsItWroteIt) {
+  const struct {
+    const char* name;
+    std::function<void()> before;  // after a first package, "one", was written
+    bool force;
+    const char* refusal;  // a part of the reason, or null: written
+  } cases[] = {
+      {"untouched", [] {}, false, nullptr},
+      {"a file edited", [] { put("OUT/problem.yaml", "name: mine\n"); }, false, "OUT/problem.yaml (changed since)"},
+      {"a file added", [] { put("OUT/notes.txt", "mine"); }, false, "OUT/notes.txt (added since)"},
+      {"a link added", [] { fs::create_symlink("/etc/passwd", "OUT/data/x"); }, false, "OUT/data/x (added since)"},
+      {"the zip replaced", [] { put("OUT.zip", "not a zip"); }, false, "OUT.zip (changed since)"},
+      {"the zip a link", [] { fs::remove("OUT.zip"); fs::create_symlink("tests/keep", "OUT.zip"); }, false,
+       "OUT.zip (changed since)"},
+      {"the zip a FIFO", [] { fs::remove("OUT.zip"); ::mkfifo("OUT.zip", 0644); }, false, "OUT.zip (changed since)"},
+      {"the manifest gone", [] { fs::remove("OUT/.problem-package.sha256"); }, false, "not written by problem-package"},
+      {"OUT a file", [] { fs::remove_all("OUT"); put("OUT", "mine"); }, false, "OUT (not a folder)"},
+      {"OUT a link", [] { fs::remove_all("OUT"); fs::create_directory_symlink("elsewhere", "OUT"); }, false,
+       "OUT (a link)"},
+      {"forced over an edit", [] { put("OUT/problem.yaml", "name: mine\n"); }, true, nullptr},
+      {"forced over a link at the zip", [] { fs::remove("OUT.zip"); fs::create_symlink("tests/keep", "OUT.zip"); },
+       true, nullptr},
+      {"forced over a FIFO at the zip", [] { fs::remove("OUT.zip"); ::mkfifo("OUT.zip", 0644); }, true, nullptr},
+      {"forced over a file at OUT", [] { fs::remove_all("OUT"); put("OUT", "mine"); }, true, nullptr},
+  };
+  fs::create_directory("elsewhere");
+  for (const auto& c : cases) {
+    fs::remove_all("OUT");
+    fs::remove_all("OUT.zip");
+    put("tests/keep", "the setter's");
+    ASSERT_EQ(writeOut(plan("one")), std::nullopt) << c.name;
+    c.before();
+    const auto before = everything();
+    OutPlan second = plan("two");
+    second.force = c.force;
+    const std::optional<std::string> refused = writeOut(second);
+    if (c.refusal) {
+      ASSERT_TRUE(refused) << c.name;
+      EXPECT_NE(refused->find(c.refusal), std::string::npos) << c.name << ": " << *refused;
+      EXPECT_EQ(everything(), before) << c.name;
+    } else {
+      EXPECT_EQ(refused, std::nullopt) << c.name;
+      EXPECT_EQ(tree("OUT")["problem.yaml"], "name: two\n") << c.name;
+      EXPECT_EQ(tree("OUT.zip")["."], "zip of two") << c.name;
+      EXPECT_EQ(tree("tests")["keep"], "the setter's") << c.name;  // nothing through a link
+    }
+  }
+}
+
+// Where OUT may never be, --force or not, and where it may.
+TEST_F(OutFolderTest, TakesOnlyAFolderOfItsOwn) {
+  put("tests/keep", "the setter's");
+  fs::create_directory("work");
+  const struct {
+    const char* out;
+    const char* refusal;
+  } cases[] = {
+      {".", "names no folder of its own"},
+      {"..", "names no folder of its own"},
+      {"tests", "holds tests"},
+      {"tests/", "holds tests"},
+      {"/", "names no folder of its own"},
+      {"work/..", "names no folder of its own"},
+      {root_.c_str(), "holds the current folder"},
+      {"mine", "not written by problem-package"},  // a folder with something in it
+      {"empty", nullptr},
+      {"OUT/", nullptr},  // a trailing slash: OUT and OUT.zip
+      {"work/OUT", nullptr},
+  };
+  put("mine/problem.yaml", "name: mine\n");
+  fs::create_directory("empty");
+  for (const auto& c : cases) {
+    OutPlan p = plan("one");
+    p.out = c.out;
+    const auto before = everything();
+    const std::optional<std::string> refused = writeOut(p);
+    if (c.refusal) {
+      ASSERT_TRUE(refused) << c.out;
+      EXPECT_NE(refused->find(c.refusal), std::string::npos) << c.out << ": " << *refused;
+      EXPECT_EQ(everything(), before) << c.out;
+      p.force = true;
+      if (std::string_view(c.out) != "mine") {
+        EXPECT_TRUE(writeOut(p)) << c.out << " with --force";
+      }
+    } else {
+      EXPECT_EQ(refused, std::nullopt) << c.out;
+      const fs::path out = outPath(c.out);
+      EXPECT_EQ(tree(out)["check/checker"], "#!/bin/sh\n") << c.out;
+      EXPECT_EQ(tree(out.string() + ".zip")["."], "zip of one") << c.out;
+    }
+  }
+  // Nothing is left beside OUT but OUT and OUT.zip.
+  for (const auto& e : fs::directory_iterator(".")) {
+    EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos) << e.path();
+  }
+}
+
+// The files take the umask, as every file a program makes; the checker is
+// executable; the manifest is sha256sum's.
+TEST_F(OutFolderTest, WritesWithTheUmaskAndAManifestSha256sumChecks) {
+  const mode_t old = ::umask(027);
+  const std::optional<std::string> refused = writeOut(plan("one"));
+  ::umask(old);
+  ASSERT_EQ(refused, std::nullopt);
+  const auto mode = [](const char* p) { return fs::status(p).permissions() & fs::perms::all; };
+  EXPECT_EQ(mode("OUT"), fs::perms(0750));
+  EXPECT_EQ(mode("OUT/data/secret"), fs::perms(0750));
+  EXPECT_EQ(mode("OUT/data/secret/a.in"), fs::perms(0640));
+  EXPECT_EQ(mode("OUT/check/checker"), fs::perms(0750));
+  EXPECT_EQ(mode("OUT.zip"), fs::perms(0640));
+  EXPECT_EQ(std::system("cd OUT && sha256sum --quiet --check .problem-package.sha256"), 0);
+}
+
+// A package written for a format without a zip drops the old package's
+// zip, which would describe no package now.
+TEST_F(OutFolderTest, DropsTheOldZipWhenTheNewPackageHasNone) {
+  ASSERT_EQ(writeOut(plan("one")), std::nullopt);
+  ASSERT_EQ(writeOut(plan("two", false)), std::nullopt);
+  EXPECT_FALSE(fs::exists(fs::symlink_status("OUT.zip")));
+  EXPECT_EQ(tree("OUT")["problem.yaml"], "name: two\n");
+}
+
+// A run killed before any of its writes leaves the old package and its zip
+// byte for byte, or the new one whole; a run after it finds which.
+TEST_F(OutFolderTest, AKillAtAnyWriteLeavesAWholePackage) {
+  ASSERT_EQ(writeOut(plan("one")), std::nullopt);
+  const auto oldFolder = tree("OUT");
+  const auto oldZip = tree("OUT.zip");
+  ASSERT_EQ(writeOut(plan("two")), std::nullopt);
+  const auto newFolder = tree("OUT");
+  const auto newZip = tree("OUT.zip");
+  bool reachedTheEnd = false;
+  for (int stopAt = 1; !reachedTheEnd; ++stopAt) {
+    ASSERT_LT(stopAt, 100);
+    fs::remove_all("OUT");
+    fs::remove_all("OUT.zip");
+    ASSERT_EQ(writeOut(plan("one")), std::nullopt);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int steps = 0;
+      writeOut(plan("two"), [&] {
+        if (++steps == stopAt) ::_exit(9);
+      });
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    reachedTheEnd = WEXITSTATUS(status) == 0;
+    const auto folder = tree("OUT");
+    const auto zip = tree("OUT.zip");
+    EXPECT_TRUE(folder == oldFolder || folder == newFolder) << "stopped at write " << stopAt;
+    EXPECT_TRUE(zip == oldZip || zip == newZip) << "stopped at write " << stopAt;
+    if (folder == oldFolder) {
+      EXPECT_EQ(zip, oldZip) << "stopped at write " << stopAt;
+    }
+    // What the stopped run leaves beside OUT is under names of its own.
+    for (const auto& e : fs::directory_iterator(".")) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(name == "OUT" || name == "OUT.zip" || name == "tests" || name.starts_with("OUT.new-") ||
+                  name.starts_with("OUT.zip.new-"))
+          << name;
+      if (name.starts_with("OUT.")) fs::remove_all(e.path());
+    }
+  }
+}
+
+// Two runs at once on one OUT: each writes under a name of its own, and
+// OUT ends as one whole package with its own zip.
+TEST_F(OutFolderTest, TwoRunsAtOnceLeaveOneWholePackage) {
+  std::vector<pid_t> children;
+  for (const char* version : {"one", "two"}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(writeOut(plan(version)) ? 1 : 0);
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string yaml = tree("OUT")["problem.yaml"];
+  ASSERT_TRUE(yaml == "name: one\n" || yaml == "name: two\n") << yaml;
+  EXPECT_EQ(tree("OUT.zip")["."], "zip of " + yaml.substr(6, 3));
+  EXPECT_EQ(std::system("cd OUT && sha256sum --quiet --check .problem-package.sha256"), 0);
+}
+
+}  // namespace
+}  // namespace problem_package
