@@ -67,7 +67,7 @@ TABLE
 
 pkg=$work/out-valid
 # Every file of the package, one by one.
-expected=$(printf '%s\n' problem.yaml domjudge-problem.ini .timelimit problem_statement/problem.{en.tex,html} \
+expected=$(printf '%s\n' .problem-package.sha256 problem.yaml domjudge-problem.ini .timelimit problem_statement/problem.{en.tex,html} \
   data/sample/1.in data/sample/1.ans \
   data/secret/{cycle_apart,negative,no_root,tree}.{in,ans} \
   submissions/accepted/root_check.cpp submissions/wrong_answer/{also_checks_connectivity,trusts_a_tree}.cpp \
@@ -96,7 +96,8 @@ done
 grep -q 'no test tells submissions/wrong_answer/no_16_bit_narrowing.cpp' <<<"$("$tool" --format icpc \
   --tests "$work/valid" --out "$work/again" 2>&1)" || fail "the narrowing submission left out without a word"
 cmp -s "$pkg.zip" "$work/again.zip" || fail "a second run gives another zip"
-diff -r "$pkg" "$work/again" >/dev/null || fail "a second run gives another folder"
+# The manifest names OUT.zip by OUT's name; everything else is the same.
+diff -r -x .problem-package.sha256 "$pkg" "$work/again" >/dev/null || fail "a second run gives another folder"
 unzip -tq "$pkg.zip" >/dev/null || fail "the zip does not test clean"
 [ "$(unzip -Z1 "$pkg.zip" | head -2 | tr '\n' ' ')" = '.timelimit data/sample/1.ans ' ] || fail "zip order"
 # Each entry's Unix mode (the build scripts executable) and its fixed date.
@@ -105,12 +106,21 @@ while read -r mode _ system _ _ _ when name; do
 done < <(unzip -Z -T "$pkg.zip" | grep '^-')
 # A package written again into the same OUT replaces it whole.
 "$tool" --format icpc --tests "$work/valid" --out "$pkg" >/dev/null 2>&1 || fail "a second run into one OUT"
-cmp -s "$pkg.zip" "$work/again.zip" && diff -r "$pkg" "$work/again" >/dev/null || fail "a second run into one OUT differs"
+cmp -s "$pkg.zip" "$work/again.zip" && diff -r -x .problem-package.sha256 "$pkg" "$work/again" >/dev/null ||
+  fail "a second run into one OUT differs"
+(cd "$pkg" && sha256sum --quiet --check .problem-package.sha256) || fail "the manifest does not check"
 # A folder that is not a package is left as it is.
 mkdir "$work/mine" && echo notes >"$work/mine/notes.txt"
 got=$("$tool" --format icpc --tests "$work/valid" --out "$work/mine" 2>&1) && fail "a folder not a package replaced"
-grep -qF "is not a package this made: left as it is" <<<"$got" || fail "no reason for keeping a folder: $got"
+grep -qF "mine (it holds no .problem-package.sha256: not written by problem-package)" <<<"$got" ||
+  fail "no reason for keeping a folder: $got"
 [ "$(cat "$work/mine/notes.txt")" = notes ] || fail "a folder not a package touched"
+# OUT is never the current folder, its parent or the tests folder, --force or not.
+for bad in . .. "$work/valid" "$work/valid/"; do
+  (cd "$work/valid" && "$tool" --format icpc --tests "$work/valid" --out "$bad" --force >/dev/null 2>&1) &&
+    fail "--out $bad written"
+done
+[ "$(find "$work/valid" -type f | wc -l)" = 4 ] || fail "the tests folder touched"
 # A sample given: by its own name, with the solver's answer.
 withSample=$work/out-valid-options
 cmp -s "$work/good_sample.txt" "$withSample/data/sample/good_sample.in" &&
@@ -233,7 +243,7 @@ cms|--memory-limit 0|2|the limit must be more than 0 MiB
 cms|--memory-limit 256.0|2|the limit must be a whole number of MiB
 cms|--memory-limit 0.5|2|the limit must be a whole number of MiB
 cms|--memory-limit 0256|2|the limit must be a number with no leading zero
-cms|--public some|2|--public takes all or sample
+cms|--public some|2|--public some: it takes all or sample
 TABLE
 for format in icpc cms; do
   got=$("$tool" --format $format --tests "$work/hex" --out "$work/limits" 2>&1) && code=0 || code=$?

@@ -2,6 +2,7 @@
 // as one source, the submissions and the statement.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,5 +14,9 @@ struct EmbeddedFile {
 };
 
 const std::vector<EmbeddedFile>& embeddedFiles();
+
+// The bytes of the file at `path`; one the program lacks stops it with a
+// message.
+std::string embedded(std::string_view path);
 
 }  // namespace problem_package

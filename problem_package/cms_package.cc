@@ -1,0 +1,56 @@
+#include <cstdio>
+
+#include "names/shown_text.h"
+#include "problem_package/formats.h"
+#include "problem_package/statement_pdf.h"
+
+namespace problem_package {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A CMS testcase's name, as CMS gives it: its number in three digits.
+std::string testcaseName(std::size_t i) {
+  char name[24];
+  std::snprintf(name, sizeof name, "%03zu", i);
+  return name;
+}
+
+}  // namespace
+
+// The sample is testcase 000, public and scored as every other; the tests
+// follow by name. Every testcase is public with full feedback unless only
+// the sample is to be; the best submission counts; no tokens.
+std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
+                                const char* self) {
+  Files files;
+  std::vector<const Test*> testcases{&sample};
+  for (const Test& t : tests) testcases.push_back(&t);
+  files["task.yaml"] = {"name: rootcheck\ntitle: Root Check\nprimary_language: en\ntime_limit: " + o.timeLimit +
+                            "\nmemory_limit: " + o.memoryLimit + "\nn_input: " + std::to_string(testcases.size()) +
+                            "\ninfile: \"\"\noutfile: \"\"\ntoken_mode: disabled\nscore_mode: max\n" +
+                            "feedback_level: full\npublic_testcases: " + (o.publicSample ? "0" : "all") + "\n",
+                        false};
+  std::string index;
+  for (std::size_t i = 0; i < testcases.size(); ++i) {
+    files["input/input" + std::to_string(i) + ".txt"] = {testcases[i]->input, false};
+    files["output/output" + std::to_string(i) + ".txt"] = {testcases[i]->answer, false};
+    index += testcaseName(i) + " " + testcases[i]->name + "\n";
+  }
+  // CMS numbers its testcases: which test each one is.
+  files["testcases.txt"] = {index, false};
+  files["statement/statement.pdf"] = {toPdf(taskStatement(sample)), false};
+  std::error_code error;
+  const fs::path running = fs::read_symlink("/proc/self/exe", error);
+  const fs::path checker = o.checker ? *o.checker : (error ? fs::path(self) : running).parent_path() / "checker-cms";
+  const std::optional<std::string> program = readSetterFile(checker);
+  if (!program || program->empty()) {
+    std::fprintf(stderr, "problem-package: the checker %s %s (name it with --checker FILE)\n",
+                 names::shownText(checker.string()).c_str(), program ? "is empty" : "cannot be read");
+    return std::nullopt;
+  }
+  files["check/checker"] = {*program, true};
+  return files;
+}
+
+}  // namespace problem_package

@@ -1,0 +1,31 @@
+// Each judge's format: the files of the package for the tests, the sample
+// and the jury's submissions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "problem_package/options.h"
+#include "problem_package/out_folder.h"
+#include "problem_package/statement.h"
+#include "problem_package/tests.h"
+
+namespace problem_package {
+
+// The ICPC problem package (DOMjudge, Kattis), with the submissions kept.
+Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample, const Files& submissions);
+
+// The same as the zip a judge imports.
+std::string icpcZip(const Files& files);
+
+// The CMS task folder for the italy_yaml loader; nothing when the checker
+// cannot be read. `self` is the program's own path as run.
+std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
+                                const char* self);
+
+// The task's statement with the sample shown after it: the input and the
+// answer, line by line.
+std::vector<Block> taskStatement(const Test& sample);
+
+}  // namespace problem_package

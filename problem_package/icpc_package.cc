@@ -1,0 +1,48 @@
+#include "problem_package/embedded_files.h"
+#include "problem_package/formats.h"
+#include "problem_package/zip_writer.h"
+#include "testlint/kinds.h"
+
+namespace problem_package {
+
+Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample, const Files& submissions) {
+  Files files;
+  std::string allow;
+  for (std::size_t k = 0; k < o.allowed.size(); ++k) {
+    if (!o.allowed[k]) continue;
+    allow += std::string(allow.empty() ? "" : ",") + testlint::kindId(static_cast<testlint::Kind>(k));
+  }
+  files["problem.yaml"] = {"name: Root Check\nvalidation: custom\nlimits:\n  time_limit: " + o.timeLimit + "\n", false};
+  // DOMjudge 9.0 reads the time limit from these alone; later versions and
+  // Kattis read problem.yaml.
+  files["domjudge-problem.ini"] = {"timelimit = " + o.timeLimit + "\n", false};
+  files[".timelimit"] = {o.timeLimit + "\n", false};
+  const std::vector<Block> text = taskStatement(sample);
+  files["problem_statement/problem.en.tex"] = {toLatex(text), false};
+  files["problem_statement/problem.html"] = {toHtml(text), false};
+  files["data/sample/" + sample.name + ".in"] = {sample.input, false};
+  files["data/sample/" + sample.name + ".ans"] = {sample.answer, false};
+  for (const Test& t : tests) {
+    files["data/secret/" + t.name + ".in"] = {t.input, false};
+    files["data/secret/" + t.name + ".ans"] = {t.answer, false};
+  }
+  // Each validator is one source, which every judge builds as it is, even
+  // after copying the folder flat; the kinds allowed are built in.
+  files["output_validators/checker_icpc/checker_icpc.cc"] = {embedded("single/checker-icpc.cc"), false};
+  const std::string allowLine =
+      allow.empty() ? ""
+                    : "// The kinds of warning the package's tests may have, built in.\n#define TESTLINT_ALLOW \"" +
+                          allow + "\"\n";
+  files["input_validators/testlint_icpc/testlint_icpc.cc"] = {allowLine + embedded("single/testlint-icpc.cc"),
+                                                             false};
+  files.insert(submissions.begin(), submissions.end());
+  return files;
+}
+
+std::string icpcZip(const Files& files) {
+  ZipWriter zip;
+  for (const auto& [path, file] : files) zip.add(path, file.bytes, file.executable);
+  return zip.finish();
+}
+
+}  // namespace problem_package

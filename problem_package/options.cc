@@ -1,0 +1,187 @@
+#include "problem_package/options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "names/shown_text.h"
+
+#ifndef JUDGE_VERSION
+#define JUDGE_VERSION "unknown"
+#endif
+
+namespace problem_package {
+namespace {
+
+using Fault = std::optional<std::string>;
+
+bool isDigits(std::string_view d) {
+  return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A time limit in seconds must be a positive decimal number with no leading
+// zero, which YAML would read as octal.
+Fault timeLimitFault(std::string_view s) {
+  const std::size_t dot = s.find('.');
+  const std::string_view whole = s.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? "1" : s.substr(dot + 1);
+  if (!isDigits(whole) || !isDigits(fraction)) return "the limit must be a number of seconds, such as 1 or 2.5";
+  if (whole.size() > 1 && whole[0] == '0') return "the limit must be a number with no leading zero";
+  if (s.find_first_not_of("0.") == std::string_view::npos) return "the limit must be more than 0 seconds";
+  return std::nullopt;
+}
+
+// A memory limit: a positive whole number of MiB, the same way.
+Fault memoryLimitFault(std::string_view s) {
+  if (!isDigits(s)) return "the limit must be a whole number of MiB, such as 256";
+  if (s[0] == '0') return s.size() == 1 ? "the limit must be more than 0 MiB" : "the limit must be a number with no leading zero";
+  return std::nullopt;
+}
+
+struct Option {
+  const char* name;
+  const char* value;  // what the value is, in the usage; null for an option that takes none
+  const char* help;
+  Fault (*take)(Options&, std::string_view value);
+};
+
+constexpr Option kOptions[] = {
+    {"--format", "icpc|cms", "the judge's format: icpc writes the folder OUT and OUT.zip (DOMjudge, Kattis), cms the task folder OUT",
+     [](Options& o, std::string_view v) -> Fault {
+       if (v != "icpc" && v != "cms") return "the format is icpc or cms";
+       o.format = v;
+       return std::nullopt;
+     }},
+    {"--tests", "DIR", "the folder of tests: every regular file in it is one, named by its file name without its extension",
+     [](Options& o, std::string_view v) -> Fault {
+       o.tests = std::string(v);
+       return std::nullopt;
+     }},
+    {"--out", "OUT", "where the package goes; a later run replaces only what it wrote there (see --force)",
+     [](Options& o, std::string_view v) -> Fault {
+       if (v.empty()) return "OUT must name a folder";
+       o.out = std::string(v);
+       return std::nullopt;
+     }},
+    {"--time-limit", "SECONDS", "the time limit (1 by default)",
+     [](Options& o, std::string_view v) -> Fault {
+       o.timeLimit = v;
+       return timeLimitFault(v);
+     }},
+    {"--memory-limit", "MIB", "the memory limit for CMS (256 by default)",
+     [](Options& o, std::string_view v) -> Fault {
+       o.memoryLimit = v;
+       return memoryLimitFault(v);
+     }},
+    {"--sample", "FILE", "the sample test (the bundled example by default)",
+     [](Options& o, std::string_view v) -> Fault {
+       o.sample = std::string(v);
+       return std::nullopt;
+     }},
+    {"--allow", "KIND", "accept a kind of linter warning on purpose (again for each kind)",
+     [](Options& o, std::string_view v) -> Fault {
+       if (!testlint::takeAllowed("problem-package", std::string(v).c_str(), o.allowed)) return "";
+       return std::nullopt;
+     }},
+    {"--checker", "FILE", "the checker-cms program to ship in a CMS task (the one beside this program by default)",
+     [](Options& o, std::string_view v) -> Fault {
+       o.checker = std::string(v);
+       return std::nullopt;
+     }},
+    {"--public", "all|sample", "which CMS testcases show their results during the contest (all by default)",
+     [](Options& o, std::string_view v) -> Fault {
+       if (v != "all" && v != "sample") return "it takes all or sample";
+       o.publicSample = v == "sample";
+       return std::nullopt;
+     }},
+    {"--force", nullptr, "replace OUT and OUT.zip even when they hold what this tool did not write",
+     [](Options& o, std::string_view) -> Fault {
+       o.force = true;
+       return std::nullopt;
+     }},
+};
+
+void usage(std::FILE* to) {
+  std::fputs(
+      "usage: problem-package --format icpc|cms --tests DIR --out OUT [OPTION]...\n"
+      "Makes the problem package for a judge from a folder of tests, each read by the solver's own code.\n\n",
+      to);
+  for (const Option& o : kOptions) {
+    const std::string head = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+    std::fprintf(to, "  %-24s %s\n", head.c_str(), o.help);
+  }
+  std::fputs("  --help, -h               show this and exit\n"
+             "  --version                show the version and exit\n"
+             "Exit status: 0 written, 1 refused (nothing written), 2 wrong command line.\n",
+             to);
+}
+
+int refuse(const std::string& why) {
+  std::fprintf(stderr, "problem-package: %s (see problem-package --help)\n", why.c_str());
+  return kUsage;
+}
+
+}  // namespace
+
+std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      usage(stdout);
+      return kWritten;
+    }
+    if (arg == "--version") {
+      std::fputs("problem-package (root-check-judge) " JUDGE_VERSION "\n", stdout);
+      return kWritten;
+    }
+  }
+  bool seen[std::size(kOptions)] = {};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view name = arg.substr(0, equals);
+    const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [&](const Option& x) { return name == x.name; });
+    if (option == std::end(kOptions)) {
+      return refuse((arg.starts_with("-") ? "unknown option " : "unexpected argument ") + names::shownText(arg));
+    }
+    std::string_view value;
+    if (!option->value) {
+      if (equals != std::string_view::npos) return refuse(std::string(option->name) + " takes no value");
+    } else if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      return refuse(std::string(option->name) + " wants " + option->value);
+    }
+    seen[option - std::begin(kOptions)] = true;
+    if (const Fault fault = option->take(o, value)) {
+      if (fault->empty()) return kUsage;  // the option said why itself
+      return refuse(std::string(option->name) + " " + names::shownText(value) + ": " + *fault);
+    }
+  }
+  const auto given = [&](std::string_view name) {
+    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+      if (kOptions[k].name == name) return seen[k];
+    }
+    return false;
+  };
+  for (const char* required : {"--format", "--tests", "--out"}) {
+    if (!given(required)) return refuse(std::string(required) + " is required");
+  }
+  // An option the format has no use for is said to be ignored, not taken
+  // silently.
+  const auto ignored = [&](const char* option, const char* why) {
+    if (given(option)) std::fprintf(stderr, "problem-package: %s is ignored: %s\n", option, why);
+  };
+  if (o.format == "icpc") {
+    ignored("--memory-limit", "the icpc package leaves the memory limit to the judge");
+    ignored("--checker", "the icpc package builds its validator from source");
+    ignored("--public", "in the icpc package the samples are public and the secret tests are not");
+  }
+  return o;
+}
+
+}  // namespace problem_package

@@ -1,0 +1,37 @@
+// problem-package's command line: one table of options, read the GNU way
+// (--opt VALUE and --opt=VALUE; --help, -h and --version alone).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "testlint/report.h"
+
+namespace problem_package {
+
+struct Options {
+  std::string format;  // icpc or cms
+  std::filesystem::path tests;
+  std::filesystem::path out;
+  std::string timeLimit = "1";      // seconds, as written into the package
+  std::string memoryLimit = "256";  // MiB
+  std::optional<std::filesystem::path> sample;
+  std::optional<std::filesystem::path> checker;
+  bool publicSample = false;  // CMS: only the sample's result is public
+  bool force = false;         // replace OUT whatever it holds
+  testlint::Allowed allowed{};
+};
+
+// The exit statuses.
+inline constexpr int kWritten = 0;
+inline constexpr int kRefused = 1;
+inline constexpr int kUsage = 2;
+
+// The options, or the status to exit with once --help, --version or the
+// reason for a refusal has been written (to standard output and standard
+// error).
+std::variant<Options, int> parseOptions(int argc, const char* const* argv);
+
+}  // namespace problem_package

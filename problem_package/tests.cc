@@ -1,0 +1,145 @@
+#include "problem_package/tests.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string_view>
+
+#include "files/files.h"
+#include "names/shown_text.h"
+#include "problem_package/embedded_files.h"
+#include "testlint/byte_source.h"
+#include "testlint/report.h"
+#include "testlint/scan.h"
+
+namespace problem_package {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A path as a message shows it: a crafted name forges no line.
+std::string shown(const fs::path& path) { return names::shownText(path.string()); }
+
+// A test's name becomes a path in the package, so it takes only letters,
+// digits, '_', '-' and '.', and does not start with '.'.
+bool hasPlainName(const Test& t) {
+  const std::string_view s = t.name;
+  const bool plain = !s.empty() && s[0] != '.' && std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+  });
+  if (!plain) {
+    std::fprintf(stderr, "%s: refused: a test's name takes only letters, digits, '_', '-' and '.'\n",
+                 shown(t.file).c_str());
+  }
+  return plain;
+}
+
+// Reads a test's input through the solver's own code and keeps its answer;
+// false, with the findings on standard error, when the package cannot take
+// it.
+bool checkTest(const Options& o, Test& t) {
+  const std::string shownName = shown(t.file);
+  testlint::StringSource source(t.input);
+  const testlint::ScanResult result = testlint::scan(source);
+  if (!testlint::isAcceptable(result, o.allowed)) {
+    testlint::report(stderr, t.file.string(), result, false, o.allowed);
+    if (result.run.status != 0) {
+      std::fprintf(stderr, "%s: refused: the solver stops with a run-time error on it\n", shownName.c_str());
+    } else {
+      std::fprintf(stderr, "%s: refused: it has a warning (accept a kind on purpose with --allow KIND)\n",
+                   shownName.c_str());
+    }
+    if (result.total[static_cast<std::size_t>(testlint::Kind::kLineFeedEndsNoLine)] > 0) {
+      std::fprintf(stderr, "%s: fix: end every line with CR LF, e.g. unix2dos \"%s\"\n", shownName.c_str(),
+                   shownName.c_str());
+    }
+    return false;
+  }
+  t.answer = result.run.output;
+  return true;
+}
+
+// Reads a test from its file, then as checkTest.
+bool takeTest(const Options& o, Test& t) {
+  const std::optional<std::string> bytes = readSetterFile(t.file);
+  if (!bytes) return false;
+  t.input = *bytes;
+  return checkTest(o, t);
+}
+
+}  // namespace
+
+std::optional<std::string> readSetterFile(const fs::path& path) {
+  std::string why;
+  std::FILE* in = files::openForReading(path.c_str(), &why);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot be read: %s\n", shown(path).c_str(), why.c_str());
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[1 << 16];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) {
+    std::fprintf(stderr, "%s: cannot be read: %s\n", shown(path).c_str(), std::strerror(errno));
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::vector<Test>> takeTests(const Options& o) {
+  std::error_code error;
+  std::vector<fs::path> paths;
+  for (const fs::directory_entry& e : fs::directory_iterator(o.tests, error)) {
+    if (e.is_regular_file()) paths.push_back(e.path());
+  }
+  if (error) {
+    std::fprintf(stderr, "problem-package: cannot read the folder %s: %s\n", shown(o.tests).c_str(),
+                 error.message().c_str());
+    return std::nullopt;
+  }
+  std::sort(paths.begin(), paths.end());
+  if (paths.empty()) {
+    std::fprintf(stderr, "problem-package: %s holds no test (every regular file in it is one)\n",
+                 shown(o.tests).c_str());
+    return std::nullopt;
+  }
+  std::map<std::string, fs::path> byName;
+  bool ok = true;
+  std::vector<Test> tests;
+  for (const fs::path& p : paths) {
+    const std::string name = p.stem().string();
+    if (!hasPlainName({name, p, "", ""})) {
+      ok = false;
+      continue;
+    }
+    if (const auto [at, fresh] = byName.emplace(name, p); !fresh) {
+      std::fprintf(stderr, "%s: refused: %s is the test %s too\n", shown(p).c_str(), shown(at->second).c_str(),
+                   name.c_str());
+      ok = false;
+      continue;
+    }
+    tests.push_back({name, p, "", ""});
+  }
+  for (Test& t : tests) ok = takeTest(o, t) && ok;
+  if (!ok) return std::nullopt;
+  return tests;
+}
+
+std::optional<Test> takeSample(const Options& o) {
+  Test sample{"1", o.sample.value_or("examples/pairs.txt"), "", ""};
+  if (o.sample) {
+    sample.name = o.sample->stem().string();
+    if (!hasPlainName(sample) || !takeTest(o, sample)) return std::nullopt;
+  } else {
+    sample.input = embedded("examples/pairs.txt");
+    if (!checkTest(o, sample)) return std::nullopt;
+  }
+  return sample;
+}
+
+}  // namespace problem_package

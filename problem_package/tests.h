@@ -1,0 +1,34 @@
+// The tests a package is made from: every regular file of the tests folder,
+// and the sample. Each is read by the solver's own code; its answer is the
+// solver's.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "problem_package/options.h"
+
+namespace problem_package {
+
+struct Test {
+  std::string name;  // the test case's name
+  std::filesystem::path file;
+  std::string input;
+  std::string answer;
+};
+
+// The bytes of a file the setter names, or nothing, with the reason on
+// standard error. Only a regular file or a pipe is read, and opening never
+// waits (a named pipe with no writer reads as empty).
+std::optional<std::string> readSetterFile(const std::filesystem::path& path);
+
+// The tests by name, or nothing when one is refused; each refusal, with
+// the linter's findings, on standard error.
+std::optional<std::vector<Test>> takeTests(const Options& o);
+
+// The sample: the file given, or the bundled example; refused as a test is.
+std::optional<Test> takeSample(const Options& o);
+
+}  // namespace problem_package
