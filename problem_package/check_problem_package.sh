@@ -245,8 +245,12 @@ cms|--memory-limit 0.5|2|the limit must be a whole number of MiB
 cms|--memory-limit 0256|2|the limit must be a number with no leading zero
 cms|--public some|2|--public some: it takes all or sample
 TABLE
+# A number in the solver's $ notation is a warning; allowed, the accepted
+# submission reads it otherwise, and both formats refuse the test for that.
+got=$("$tool" --format icpc --tests "$work/hex" --out "$work/limits" 2>&1) && code=0 || code=$?
+[ "$code" = 1 ] && grep -qF "[hex-number]" <<<"$got" || fail "a hexadecimal number taken: $got"
 for format in icpc cms; do
-  got=$("$tool" --format $format --tests "$work/hex" --out "$work/limits" 2>&1) && code=0 || code=$?
+  got=$("$tool" --format $format --tests "$work/hex" --out "$work/limits" --allow hex-number 2>&1) && code=0 || code=$?
   [ "$code" = 1 ] && grep -qF "fails on the test t" <<<"$got" || fail "$format takes a test the accepted submission fails: $got"
   [ -e "$work/limits" ] && fail "$format: refused, but written"
 done

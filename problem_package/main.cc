@@ -63,9 +63,10 @@ int makePackage(int argc, char** argv) {
   }
   const std::string out = names::shownText(plan.out.string());
   if (plan.zip) {
-    std::printf("problem-package: wrote %s and %s.zip (%zu tests)\n", out.c_str(), out.c_str(), tests->size());
+    std::printf("problem-package: wrote %s and %s.zip (%zu %s)\n", out.c_str(), out.c_str(), tests->size(),
+                tests->size() == 1 ? "test" : "tests");
   } else {
-    std::printf("problem-package: wrote %s (%zu tests)\n", out.c_str(), tests->size());
+    std::printf("problem-package: wrote %s (%zu %s)\n", out.c_str(), tests->size(), tests->size() == 1 ? "test" : "tests");
   }
   return kWritten;
 }

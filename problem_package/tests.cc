@@ -46,15 +46,19 @@ bool checkTest(const Options& o, Test& t) {
   const testlint::ScanResult result = testlint::scan(source);
   if (!testlint::isAcceptable(result, o.allowed)) {
     testlint::report(stderr, t.file.string(), result, false, o.allowed);
+    // LF-only line ends are no kind to accept: the fix is the file's.
+    const bool lineFeeds = result.total[static_cast<std::size_t>(testlint::Kind::kLineFeedEndsNoLine)] > 0;
     if (result.run.status != 0) {
       std::fprintf(stderr, "%s: refused: the solver stops with a run-time error on it\n", shownName.c_str());
+    } else if (lineFeeds) {
+      std::fprintf(stderr, "%s: refused: it has a warning\n", shownName.c_str());
     } else {
       std::fprintf(stderr, "%s: refused: it has a warning (accept a kind on purpose with --allow KIND)\n",
                    shownName.c_str());
     }
-    if (result.total[static_cast<std::size_t>(testlint::Kind::kLineFeedEndsNoLine)] > 0) {
-      std::fprintf(stderr, "%s: fix: end every line with CR LF, e.g. unix2dos \"%s\"\n", shownName.c_str(),
-                   shownName.c_str());
+    if (lineFeeds) {
+      std::fprintf(stderr, "%s: fix: end every line with CR LF, e.g. sed -i 's/\\r*$/\\r/' '%s'\n",
+                   shownName.c_str(), shownName.c_str());
     }
     return false;
   }

@@ -167,7 +167,9 @@ std::int32_t TextReader::readAnyNumber() {
       token = copy;
     }
     const bool split = length == kMaxToken && fill() && !isSeparator(buffer_[pos_]);
-    listener_->token({at, {token, length}, value.value_or(0), value.has_value(), split});
+    const bool sign = length > 0 && (token[0] == '-' || token[0] == '+');
+    const bool hexadecimal = value && token[sign ? 1 : 0] == '$';
+    listener_->token({at, {token, length}, value.value_or(0), value.has_value(), split, hexadecimal});
   }
   return value.value_or(0);
 }

@@ -50,6 +50,7 @@ struct TokenRead {
   std::int32_t value;  // 0 when it is no number
   bool isNumber;       // false: it is malformed, and 106 is stored
   bool split;          // cut after 32 bytes, with more to come
+  bool hexadecimal;    // a number written with "$"
 };
 
 // A part of a line skip that the reader consumed, and what it found there.
@@ -233,7 +234,7 @@ class TextReader {
     listener_->separators(offsetOf(from), {buffer_ + from, to - from});
   }
   [[gnu::always_inline]] void tellToken(std::size_t from, std::int32_t value) {
-    listener_->token({offsetOf(from), {buffer_ + from, pos_ - from}, value, true, false});
+    listener_->token({offsetOf(from), {buffer_ + from, pos_ - from}, value, true, false, false});
   }
 
   // Tells the listener of the line skip's bytes from `from` to pos_, whose

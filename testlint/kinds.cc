@@ -28,6 +28,7 @@ constexpr Names kNames[] = {
     {Kind::kCarriageReturnAlone, "cr-alone", "CR alone ends a line"},
     {Kind::kByteOrderMark, "byte-order-mark", "byte-order mark in front of the first number"},
     {Kind::kMissingPairCount, "missing-count", "no pair count"},
+    {Kind::kHexNumber, "hex-number", "number in the solver's $ hexadecimal notation"},
 };
 static_assert(std::size(kNames) == static_cast<std::size_t>(Kind::kCount));
 

@@ -22,6 +22,7 @@ enum class Kind {
   kCarriageReturnAlone,  // note: a CR alone ends a line, as it does for a person too
   kByteOrderMark,        // a UTF-8 byte-order mark in front of the first number
   kMissingPairCount,     // no pair count at all: an empty file, or only blanks
+  kHexNumber,            // a number in the solver's "$" notation, which a contestant's program reads otherwise
   kCount
 };
 

@@ -82,7 +82,7 @@ class Linter final : public solver::SolveListener {
   // is out of line.
   void token(const solver::TokenRead& t) override {
     const Place at = lines_.passWord(t.bytes.size());
-    if ((t.split || !t.isNumber) && !oddToken(t, at)) return;
+    if ((t.split || !t.isNumber || t.hexadecimal) && !oddToken(t, at)) return;
     if (tokens_ < 2) {
       Token& kept = line_[tokens_];
       kept.at = at;
@@ -94,9 +94,16 @@ class Linter final : public solver::SolveListener {
     ++tokens_;
   }
 
-  // A split or malformed token's findings; false when it is no number.
+  // A split, hexadecimal or malformed token's findings; false when it is no
+  // number.
   [[gnu::noinline]] bool oddToken(const solver::TokenRead& t, Place at) {
     const std::string_view bytes = t.bytes;
+    if (t.hexadecimal) {
+      add(Kind::kHexNumber, at, [&] {
+        return message("\"", Shown(bytes), "\" is read as the hexadecimal number ", Decimal(t.value),
+                       ", which a contestant's program reads otherwise: write it as ", Decimal(t.value));
+      });
+    }
     if (t.split) {
       add(Kind::kSplitToken, at, [] {
         return message(
@@ -387,9 +394,11 @@ class Linter final : public solver::SolveListener {
         afterEndOfText_ = false;
         endOfTextChecked_ = true;
       } else if (c == kEndOfText) {
+        // A 0x1A here, where the solver stopped or after what it read, is
+        // a finding when text follows it.
         linesChecked_ = true;
-        if (endOfText_ && !endOfTextChecked_) afterEndOfText_ = true;
-        else endOfTextChecked_ = true;
+        if (!endOfText_) endOfText_ = lines_.at(bytes, k);
+        if (!endOfTextChecked_) afterEndOfText_ = true;
       } else if (!linesChecked_ && !isSeparator(c)) {
         const std::int16_t n = n_;
         add(Kind::kLinesNeverRead, lines_.at(bytes, k), [n] {
