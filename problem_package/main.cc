@@ -38,10 +38,14 @@ int makePackage(int argc, char** argv) {
 
   // The same submissions tell the tests apart in either format; an ICPC
   // package ships those that a test tells apart.
-  std::vector<Test> all = *tests;
-  all.push_back(*sample);
-  const std::optional<Files> submissions = checkSubmissions(all);
-  if (!submissions) return nothingWritten();
+  // They run as a judge runs them: the sample first.
+  std::optional<Files> submissions = Files{};
+  if (!o.noSubmissions) {
+    std::vector<Test> all = {*sample};
+    all.insert(all.end(), tests->begin(), tests->end());
+    submissions = checkSubmissions(all, std::stod(o.timeLimit));
+    if (!submissions) return nothingWritten();
+  }
 
   OutPlan plan;
   plan.out = outPath(o.out);

@@ -94,6 +94,11 @@ constexpr Option kOptions[] = {
        o.publicSample = v == "sample";
        return std::nullopt;
      }},
+    {"--no-submissions", nullptr, "ship no jury submissions (the package is then checked by no program)",
+     [](Options& o, std::string_view) -> Fault {
+       o.noSubmissions = true;
+       return std::nullopt;
+     }},
     {"--force", nullptr, "replace OUT and OUT.zip even when they hold what this tool did not write",
      [](Options& o, std::string_view) -> Fault {
        o.force = true;

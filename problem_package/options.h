@@ -21,6 +21,7 @@ struct Options {
   std::optional<std::filesystem::path> checker;
   bool publicSample = false;  // CMS: only the sample's result is public
   bool force = false;         // replace OUT whatever it holds
+  bool noSubmissions = false;  // ship no jury submissions, and check none
   testlint::Allowed allowed{};
 };
 

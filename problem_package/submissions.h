@@ -15,9 +15,11 @@ namespace problem_package {
 inline constexpr const char* kJudgeCompileFlags[] = {"-O2", "-std=gnu++20"};
 
 // The submissions by their paths in an ICPC package, those that the tests
-// tell apart: the accepted one must pass every test, a wrong one must fail
-// one or is left out with a word. Nothing when the accepted one fails or
-// none can be built.
-std::optional<Files> checkSubmissions(const std::vector<Test>& tests);
+// tell apart, each run on the tests in order within the time limit in
+// seconds: the accepted one must pass every test, and a wrong one must give
+// a wrong answer on one, or it is left out with a word (and what test would
+// tell it apart). Nothing, with the reason on standard error, when the
+// accepted one fails or one does not build.
+std::optional<Files> checkSubmissions(const std::vector<Test>& tests, double timeLimit);
 
 }  // namespace problem_package

@@ -1,5 +1,6 @@
 // Wrong answer: also asks that every value be reached from the root. The
 // task does not: a cycle apart from the tree still leaves one root.
+// Told apart by: a test whose arcs leave the root's tree, such as a cycle apart from it (3 pairs: 1 2, 3 4, 4 3)
 #include <cstdint>
 #include <iostream>
 #include <map>

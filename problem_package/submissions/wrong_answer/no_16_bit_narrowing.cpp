@@ -1,5 +1,6 @@
 // Wrong answer: keeps every number whole, where the task keeps its low 16
 // bits; only a test with a number beyond 16 bits tells it apart.
+// Told apart by: a test with a number beyond 16 bits, such as 65537 (and --allow low-16)
 #include <iostream>
 #include <map>
 
