@@ -37,6 +37,12 @@ folder sample && crlf 1 '1 2' >"$work/sample/t.in" && crlf 1 '5 7' >"$work/bad@s
 folder odd_name && crlf 1 '1 2' >"$work/odd_name/"$'a\e[2J\nb.in'
 folder hex && crlf 1 '$1 2' >"$work/hex/t.in"
 folder dot && crlf 1 '1 2' >"$work/dot/.hidden.in" && crlf 1 '2 1' >"$work/dot/t.in"
+folder case && crlf 1 '1 2' >"$work/case/a.in" && crlf 1 '2 1' >"$work/case/A.txt"
+folder device && crlf 1 '1 2' >"$work/device/con.in"
+folder fifo && crlf 1 '1 2' >"$work/fifo/a.in" && mkfifo "$work/fifo/t.in"
+folder dangling && crlf 1 '1 2' >"$work/dangling/a.in" && ln -s nowhere "$work/dangling/t.in"
+folder long && crlf 1 '1 2' >"$work/long/$(printf 'a%.0s' {1..201}).in"
+folder sub && crlf 1 '1 2' >"$work/sub/t.in" && mkdir "$work/sub/generators"
 crlf 1 '5 7' >"$work/good_sample.txt"
 
 # The table: folder, extra options (WORK the work folder), exit status, a
@@ -61,7 +67,13 @@ twice||1|is the test a too
 empty_test||1|[missing-count]
 sample|--sample WORK/bad@sample.txt|1|a test's name takes only letters
 odd_name||1|odd_name/a\x1B[2J\x0Ab.in: refused: a test's name takes only letters
-dot||1|dot/.hidden.in: refused
+dot||0|dot/.hidden.in: skipped: a hidden file is no test
+case||1|case/a.in: refused: its name differs from the test
+device||1|con.in: refused: the name is one Windows keeps for a device
+fifo||1|fifo/t.in: refused: a named pipe, not a test file
+dangling||1|dangling/t.in: refused: a link to nothing
+long||1|refused: a test's name is at most 200 bytes long
+sub||0|sub/generators: skipped: a folder is no test
 valid|--sample WORK/good_sample.txt|0|wrote
 TABLE
 

@@ -22,19 +22,46 @@ namespace fs = std::filesystem;
 // A path as a message shows it: a crafted name forges no line.
 std::string shown(const fs::path& path) { return names::shownText(path.string()); }
 
-// A test's name becomes a path in the package, so it takes only letters,
-// digits, '_', '-' and '.', and does not start with '.'.
+// The longest name of a test: its files in a package add ".ans" to it, and
+// a file name has at most 255 bytes on every judge's file system.
+constexpr std::size_t kMaxName = 200;
+
+// Whether the name, before its first dot, is one that Windows keeps for a
+// device whatever the extension (CON, PRN, AUX, NUL, COM1-9, LPT1-9).
+bool isWindowsDeviceName(std::string_view name) {
+  std::string stem(name.substr(0, name.find('.')));
+  for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
+         stem[3] <= '9';
+}
+
+// A test's name becomes a path in the package, in every judge's file
+// system: only letters, digits, '_', '-' and '.', not first a '.', at most
+// kMaxName bytes, no device name of Windows.
 bool hasPlainName(const Test& t) {
   const std::string_view s = t.name;
-  const bool plain = !s.empty() && s[0] != '.' && std::all_of(s.begin(), s.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.';
-  });
-  if (!plain) {
-    std::fprintf(stderr, "%s: refused: a test's name takes only letters, digits, '_', '-' and '.'\n",
-                 shown(t.file).c_str());
+  const char* fault = nullptr;
+  if (s.empty() || s[0] == '.' || !std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
+      })) {
+    fault = "a test's name takes only letters, digits, '_', '-' and '.', and starts with none of '.'";
+  } else if (s.size() > kMaxName) {
+    fault = "a test's name is at most 200 bytes long";
+  } else if (isWindowsDeviceName(s)) {
+    fault = "the name is one Windows keeps for a device";
   }
-  return plain;
+  if (fault) std::fprintf(stderr, "%s: refused: %s\n", shown(t.file).c_str(), fault);
+  return !fault;
+}
+
+// The name with its letters in one case: two tests whose names differ only
+// in case are one file on a file system that ignores case.
+std::string folded(std::string_view name) {
+  std::string s(name);
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return s;
 }
 
 // Reads a test's input through the solver's own code and keeps its answer;
@@ -98,8 +125,26 @@ std::optional<std::string> readSetterFile(const fs::path& path) {
 std::optional<std::vector<Test>> takeTests(const Options& o) {
   std::error_code error;
   std::vector<fs::path> paths;
+  bool ok = true;
   for (const fs::directory_entry& e : fs::directory_iterator(o.tests, error)) {
-    if (e.is_regular_file()) paths.push_back(e.path());
+    const std::string file = e.path().filename().string();
+    // Hidden files (.gitkeep, an editor's) are no tests, nor are folders;
+    // anything else that is no regular file was meant as one, and cannot be.
+    std::error_code kindError;
+    const fs::file_status status = e.status(kindError);
+    if (file.starts_with(".") || fs::is_directory(status)) {
+      std::fprintf(stderr, "%s: skipped: %s\n", shown(e.path()).c_str(),
+                   file.starts_with(".") ? "a hidden file is no test" : "a folder is no test");
+    } else if (fs::is_regular_file(status)) {
+      paths.push_back(e.path());
+    } else {
+      const char* what = fs::is_symlink(e.symlink_status()) && !fs::exists(status) ? "a link to nothing"
+                         : fs::is_fifo(status)                                    ? "a named pipe"
+                         : fs::is_socket(status)                                  ? "a socket"
+                                                                                  : "not a regular file";
+      std::fprintf(stderr, "%s: refused: %s, not a test file\n", shown(e.path()).c_str(), what);
+      ok = false;
+    }
   }
   if (error) {
     std::fprintf(stderr, "problem-package: cannot read the folder %s: %s\n", shown(o.tests).c_str(),
@@ -107,13 +152,12 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
     return std::nullopt;
   }
   std::sort(paths.begin(), paths.end());
-  if (paths.empty()) {
+  if (paths.empty() && ok) {
     std::fprintf(stderr, "problem-package: %s holds no test (every regular file in it is one)\n",
                  shown(o.tests).c_str());
     return std::nullopt;
   }
-  std::map<std::string, fs::path> byName;
-  bool ok = true;
+  std::map<std::string, fs::path> byName;  // by the name in one case
   std::vector<Test> tests;
   for (const fs::path& p : paths) {
     const std::string name = p.stem().string();
@@ -121,9 +165,15 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
       ok = false;
       continue;
     }
-    if (const auto [at, fresh] = byName.emplace(name, p); !fresh) {
-      std::fprintf(stderr, "%s: refused: %s is the test %s too\n", shown(p).c_str(), shown(at->second).c_str(),
-                   name.c_str());
+    if (const auto [at, fresh] = byName.emplace(folded(name), p); !fresh) {
+      const std::string other = at->second.stem().string();
+      if (other == name) {
+        std::fprintf(stderr, "%s: refused: %s is the test %s too\n", shown(p).c_str(), shown(at->second).c_str(),
+                     name.c_str());
+      } else {
+        std::fprintf(stderr, "%s: refused: its name differs from the test %s only in case, one file where case "
+                     "is not told apart\n", shown(p).c_str(), shown(at->second).c_str());
+      }
       ok = false;
       continue;
     }
