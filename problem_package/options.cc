@@ -28,6 +28,9 @@ Fault timeLimitFault(std::string_view s) {
   if (!isDigits(whole) || !isDigits(fraction)) return "the limit must be a number of seconds, such as 1 or 2.5";
   if (whole.size() > 1 && whole[0] == '0') return "the limit must be a number with no leading zero";
   if (s.find_first_not_of("0.") == std::string_view::npos) return "the limit must be more than 0 seconds";
+  // No judge runs a test for an hour; a limit past that is a slip.
+  if (whole.size() > 4 || std::stoi(std::string(whole)) >= 3600) return "the limit must be less than 3600 seconds";
+  if (fraction.size() > 3) return "the limit must be given to the millisecond at most";
   return std::nullopt;
 }
 
@@ -35,6 +38,7 @@ Fault timeLimitFault(std::string_view s) {
 Fault memoryLimitFault(std::string_view s) {
   if (!isDigits(s)) return "the limit must be a whole number of MiB, such as 256";
   if (s[0] == '0') return s.size() == 1 ? "the limit must be more than 0 MiB" : "the limit must be a number with no leading zero";
+  if (s.size() > 7 || std::stoi(std::string(s)) > 1048576) return "the limit must be at most 1048576 MiB (1 TiB)";
   return std::nullopt;
 }
 

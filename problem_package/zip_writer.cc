@@ -63,6 +63,9 @@ void ZipWriter::add(const std::string& path, const std::string& bytes, bool exec
 }
 
 std::string ZipWriter::finish() const {
+  // The end record counts entries in 16 bits, and 0xFFFF would announce the
+  // zip64 records this writer does not write.
+  if (entries_.size() >= 0xFFFF) throw std::length_error("more than 65534 files in one zip");
   std::string out = data_;
   const std::uint32_t directoryAt = size32(out.size());
   for (const Entry& e : entries_) {
