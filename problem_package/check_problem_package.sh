@@ -95,7 +95,7 @@ got=$(cd "$pkg" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 grep -qxF '\problemname{Root Check}' "$pkg/problem_statement/problem.en.tex" || fail "problem.en.tex: no title"
 grep -q 'Sample' "$pkg/problem_statement/problem.en.tex" && fail "problem.en.tex shows the sample Kattis adds"
 html=$(cat "$pkg/problem_statement/problem.html")
-for text in '<title>Root Check</title>' '<h2>Input</h2>' '(0 &le; <var>n</var> &le; 32767)' $'<h2>Sample input</h2>\n<pre>3\n1 2\n1 3\n3 4\n</pre>' \
+for text in '<title>Root Check</title>' '<h2>Input</h2>' '0 &le; <var>n</var> &le; 32767' 'At most 4 distinct values appear.' $'<h2>Sample input</h2>\n<pre>3\n1 2\n1 3\n3 4\n</pre>' \
   $'<h2>Sample output</h2>\n<pre>4 1\n</pre>'; do
   grep -qF -- "$text" <<<"$html" || fail "problem.html has no $text"
 done
@@ -222,7 +222,7 @@ find "$cms" -type f | grep -q submissions && fail "cms: the task holds the submi
 pdf=$cms/statement/statement.pdf
 if command -v pdftotext >/dev/null; then
   text=$(pdftotext "$pdf" - | tr -s ' \n' '  ')
-  for want in 'Root Check' 'Input' '(0 ≤ n ≤ 32767)' 'otherwise 0 0.' 'Sample input 3 1 2 1 3 3 4' 'Sample output 4 1'; do
+  for want in 'Root Check' 'Input' '0 ≤ n ≤ 32767' 'otherwise 0 0.' 'Sample input 3 1 2 1 3 3 4' 'Sample output 4 1'; do
     grep -qF -- "$want" <<<"$text" || fail "statement.pdf: pdftotext finds no \"$want\" in: $text"
   done
   [ "$(pdffonts "$pdf" | tail -n +3 | awk '{print $1}' | tr '\n' ' ')" = 'Helvetica Helvetica-Bold Helvetica-Oblique Courier Symbol ' ] ||
@@ -266,6 +266,25 @@ for format in icpc cms; do
   [ "$code" = 1 ] && grep -qF "root_check.cpp gives a wrong answer on the test t" <<<"$got" || fail "$format takes a test the accepted submission fails: $got"
   [ -e "$work/limits" ] && fail "$format: refused, but written"
 done
+
+# The statement is true of the tests it is packed with: the rule a test
+# relies on, and the most distinct values one holds.
+folder wide && { echo 2000; for i in $(seq 1 2000); do echo "0 $i"; done; } | sed 's/$/\r/' >"$work/wide/t.in"
+while IFS='|' read -r name options says; do
+  # shellcheck disable=SC2086
+  "$tool" --format icpc --tests "$work/$name" --out "$work/statement-$name" $options >/dev/null 2>&1 ||
+    fail "statement for $name: not written"
+  html=$(tr '\n' ' ' <"$work/statement-$name/problem_statement/problem.html")
+  while IFS= read -r -d ';' text; do
+    grep -qF -- "$text" <<<"$html" || fail "statement for $name: no \"$text\" in $html"
+  done <<<"$says;"
+done <<'TABLE'
+valid||Every number lies within 16 bits;At most 4 distinct values appear.
+narrowing|--allow low-16|is taken as its low 16 bits read as a signed 16-bit value;At most 4 distinct values appear.
+wide|--allow table-size|Every number lies within 16 bits;At most 2001 distinct values appear.
+TABLE
+grep -qF 'within 16 bits' "$work/statement-narrowing/problem_statement/problem.html" &&
+  fail "the statement for a narrowing test says every number lies within 16 bits"
 
 # Without a compiler the package is not written, unless the setter says
 # --no-submissions; a submission that runs on past the time limit is

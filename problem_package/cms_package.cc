@@ -39,7 +39,7 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
   }
   // CMS numbers its testcases: which test each one is.
   files["testcases.txt"] = {index, false};
-  files["statement/statement.pdf"] = {toPdf(taskStatement(sample)), false};
+  files["statement/statement.pdf"] = {toPdf(taskStatement(sample, tests)), false};
   std::error_code error;
   const fs::path running = fs::read_symlink("/proc/self/exe", error);
   const fs::path checker = o.checker ? *o.checker : (error ? fs::path(self) : running).parent_path() / "checker-cms";

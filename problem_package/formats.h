@@ -24,8 +24,8 @@ std::string icpcZip(const Files& files);
 std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
                                 const char* self);
 
-// The task's statement with the sample shown after it: the input and the
-// answer, line by line.
-std::vector<Block> taskStatement(const Test& sample);
+// The task's statement, true of the sample and the tests, with the sample
+// shown after it: the input and the answer, line by line.
+std::vector<Block> taskStatement(const Test& sample, const std::vector<Test>& tests);
 
 }  // namespace problem_package

@@ -17,7 +17,7 @@ Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& 
   // Kattis read problem.yaml.
   files["domjudge-problem.ini"] = {"timelimit = " + o.timeLimit + "\n", false};
   files[".timelimit"] = {o.timeLimit + "\n", false};
-  const std::vector<Block> text = taskStatement(sample);
+  const std::vector<Block> text = taskStatement(sample, tests);
   files["problem_statement/problem.en.tex"] = {toLatex(text), false};
   files["problem_statement/problem.html"] = {toHtml(text), false};
   files["data/sample/" + sample.name + ".in"] = {sample.input, false};

@@ -101,6 +101,30 @@ std::string plainSpans(const std::vector<Span>& spans) {
 
 }  // namespace
 
+std::string sourceFor(std::string_view source, const TestFacts& facts) {
+  std::string out;
+  for (std::size_t start = 0; start < source.size();) {
+    const std::size_t end = std::min(source.find('\n', start), source.size());
+    std::string_view line = source.substr(start, end - start + (end < source.size()));
+    start = end + 1;
+    if (line.starts_with('?')) {
+      const bool unless = line.starts_with("?!");
+      line.remove_prefix(unless ? 2 : 1);
+      const std::size_t space = line.find(' ');
+      const bool holds = facts.kinds.count(std::string(line.substr(0, space))) > 0;
+      if (holds == unless || space == std::string_view::npos) continue;
+      line.remove_prefix(space + 1);
+    }
+    for (std::size_t at; (at = line.find("{distinct}")) != std::string_view::npos;) {
+      out += line.substr(0, at);
+      out += std::to_string(facts.distinctValues);
+      line.remove_prefix(at + std::string_view("{distinct}").size());
+    }
+    out += line;
+  }
+  return out;
+}
+
 std::optional<std::vector<Block>> parseStatement(std::string_view source, std::string* why) {
   std::vector<Block> blocks;
   std::string paragraph;

@@ -6,7 +6,9 @@
 // variable, `0 0` literal text, and <= the sign for "at most".
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,19 @@ struct Block {
   std::vector<std::string> lines;  // kLines: lines shown as they are (a sample), under their caption
   bool operator==(const Block&) const = default;
 };
+
+// What the tests of a package rely on, for a statement true of them all:
+// the kinds of linter finding they hold (by id, "low-16"), and the most
+// distinct values one holds.
+struct TestFacts {
+  std::set<std::string> kinds;
+  std::int32_t distinctValues = 0;
+};
+
+// The source for tests with those facts: a line "?KIND text" is kept, as
+// "text", when some test holds that kind; a line "?!KIND text" when none
+// does; "{distinct}" becomes the most distinct values.
+std::string sourceFor(std::string_view source, const TestFacts& facts);
 
 // The statement's blocks, or nothing with the reason in *why (a byte that is
 // not printable ASCII, a mark left open).

@@ -111,3 +111,26 @@ TEST(StatementPdf, IsSoundAndBreaksLinesAndPages) {
 
 }  // namespace
 }  // namespace problem_package
+
+namespace problem_package {
+namespace {
+
+// The statement says the rules the tests rely on and the values they hold.
+TEST(Statement, IsTrueOfTheTestsItIsFor) {
+  const std::string source = "T\n\nplain\n?!low-16 within 16 bits\n?low-16 low 16 bits\n?hex-number hex\nat most {distinct}.\n";
+  const struct {
+    TestFacts facts;
+    const char* expected;
+  } cases[] = {
+      {{{}, 4}, "T\n\nplain\nwithin 16 bits\nat most 4.\n"},
+      {{{"low-16"}, 2001}, "T\n\nplain\nlow 16 bits\nat most 2001.\n"},
+      {{{"low-16", "hex-number", "table-size"}, 32768}, "T\n\nplain\nlow 16 bits\nhex\nat most 32768.\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sourceFor(source, c.facts), c.expected);
+  // The bundled statement reads in every case.
+  std::string why;
+  EXPECT_TRUE(parseStatement(sourceFor(source, {{"low-16"}, 1}), &why)) << why;
+}
+
+}  // namespace
+}  // namespace problem_package

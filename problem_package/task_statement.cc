@@ -1,15 +1,28 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "names/shown_text.h"
 #include "problem_package/embedded_files.h"
 #include "problem_package/formats.h"
+#include "testlint/kinds.h"
 
 namespace problem_package {
 
-std::vector<Block> taskStatement(const Test& sample) {
+std::vector<Block> taskStatement(const Test& sample, const std::vector<Test>& tests) {
+  // The statement holds for every test: the rules they rely on, and the
+  // values they hold.
+  TestFacts facts;
+  facts.distinctValues = sample.distinctValues;
+  for (const Test& t : tests) facts.distinctValues = std::max(facts.distinctValues, t.distinctValues);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(testlint::Kind::kCount); ++k) {
+    const bool held = sample.findings[k] > 0 ||
+                      std::any_of(tests.begin(), tests.end(), [&](const Test& t) { return t.findings[k] > 0; });
+    if (held) facts.kinds.insert(testlint::kindId(static_cast<testlint::Kind>(k)));
+  }
   std::string why;
-  std::optional<std::vector<Block>> blocks = parseStatement(embedded("problem_package/statement.txt"), &why);
+  std::optional<std::vector<Block>> blocks =
+      parseStatement(sourceFor(embedded("problem_package/statement.txt"), facts), &why);
   if (!blocks) {
     std::fprintf(stderr, "problem-package: the statement cannot be read: %s\n", why.c_str());
     std::exit(kRefused);

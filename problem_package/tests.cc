@@ -90,6 +90,8 @@ bool checkTest(const Options& o, Test& t) {
     return false;
   }
   t.answer = result.run.output;
+  t.findings = result.total;
+  t.distinctValues = result.distinctValues;
   return true;
 }
 

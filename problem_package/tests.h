@@ -3,12 +3,15 @@
 // solver's.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "problem_package/options.h"
+#include "testlint/kinds.h"
 
 namespace problem_package {
 
@@ -17,6 +20,10 @@ struct Test {
   std::filesystem::path file;
   std::string input;
   std::string answer;
+  // What the solver's reading of it relies on: the kinds of linter finding
+  // it has (allowed, since it was taken), and the distinct values it holds.
+  std::array<std::uint64_t, static_cast<std::size_t>(testlint::Kind::kCount)> findings{};
+  std::int32_t distinctValues = 0;
 };
 
 // The bytes of a file the setter names, or nothing, with the reason on

@@ -279,6 +279,7 @@ class Linter final : public solver::SolveListener {
       });
     }
     result_.readError = source.error();
+    result_.distinctValues = distinct_;
     result_.run = std::move(run);
     return std::move(result_);
   }

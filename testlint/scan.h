@@ -33,6 +33,7 @@ struct ScanResult {
   std::vector<Finding> findings;
   std::array<std::uint64_t, static_cast<std::size_t>(Kind::kCount)> total{};  // found, shown or not
   bool stopsWith106 = false;  // a malformed number stops the solver
+  std::int32_t distinctValues = 0;  // in the solver's table once the pairs are read
   int readError = 0;          // the file could not be read to its end
   solver::RunResult run;      // what the solver writes for the test, and its exit status
 
