@@ -286,6 +286,20 @@ TABLE
 grep -qF 'within 16 bits' "$work/statement-narrowing/problem_statement/problem.html" &&
   fail "the statement for a narrowing test says every number lies within 16 bits"
 
+# What a setter would otherwise edit by hand comes in through options: the
+# title, the licence and its owner, the CMS name, the statement's source.
+printf 'Mine\r\n\r\nA test set of my own.\r\n' >"$work/mine.txt"
+"$tool" --format icpc --tests "$work/valid" --out "$work/own" --title 'Root: "Check"' --license cc0 \
+  --rights-owner 'A. Setter' --statement "$work/mine.txt" >/dev/null 2>&1 || fail "own: not written"
+[ "$(cat "$work/own/problem.yaml")" = $'name: "Root: \\"Check\\""\nlicense: cc0\nrights_owner: "A. Setter"\nvalidation: custom\nlimits:\n  time_limit: 1' ] ||
+  fail "own problem.yaml: $(cat "$work/own/problem.yaml")"
+grep -qF '<p>A test set of my own.</p>' "$work/own/problem_statement/problem.html" || fail "own statement not used"
+"$tool" --format cms --tests "$work/valid" --out "$work/own-cms" --name my_task >/dev/null 2>&1 &&
+  grep -qx 'name: my_task' "$work/own-cms/task.yaml" || fail "cms --name: $(head -2 "$work/own-cms/task.yaml")"
+got=$("$tool" --format icpc --tests "$work/valid" --out "$work/own" --statement "$work/valid" 2>&1) &&
+  fail "a folder taken as the statement"
+grep -qF "cannot be read" <<<"$got" || fail "no reason for a statement that cannot be read: $got"
+
 # Without a compiler the package is not written, unless the setter says
 # --no-submissions; a submission that runs on past the time limit is
 # stopped there and named.

@@ -23,10 +23,12 @@ std::string testcaseName(std::size_t i) {
 // the sample is to be; the best submission counts; no tokens.
 std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
                                 const char* self) {
+  const std::optional<std::vector<Block>> text = taskStatement(o, sample, tests);
+  if (!text) return std::nullopt;
   Files files;
   std::vector<const Test*> testcases{&sample};
   for (const Test& t : tests) testcases.push_back(&t);
-  files["task.yaml"] = {"name: rootcheck\ntitle: Root Check\nprimary_language: en\ntime_limit: " + o.timeLimit +
+  files["task.yaml"] = {"name: " + o.name + "\ntitle: " + yamlText(titleOf(*text)) + "\nprimary_language: en\ntime_limit: " + o.timeLimit +
                             "\nmemory_limit: " + o.memoryLimit + "\nn_input: " + std::to_string(testcases.size()) +
                             "\ninfile: \"\"\noutfile: \"\"\ntoken_mode: disabled\nscore_mode: max\n" +
                             "feedback_level: full\npublic_testcases: " + (o.publicSample ? "0" : "all") + "\n",
@@ -39,7 +41,7 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
   }
   // CMS numbers its testcases: which test each one is.
   files["testcases.txt"] = {index, false};
-  files["statement/statement.pdf"] = {toPdf(taskStatement(sample, tests)), false};
+  files["statement/statement.pdf"] = {toPdf(*text), false};
   std::error_code error;
   const fs::path running = fs::read_symlink("/proc/self/exe", error);
   const fs::path checker = o.checker ? *o.checker : (error ? fs::path(self) : running).parent_path() / "checker-cms";

@@ -13,8 +13,10 @@
 
 namespace problem_package {
 
-// The ICPC problem package (DOMjudge, Kattis), with the submissions kept.
-Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample, const Files& submissions);
+// The ICPC problem package (DOMjudge, Kattis), with the submissions kept;
+// nothing when the statement cannot be read.
+std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
+                                 const Files& submissions);
 
 // The same as the zip a judge imports.
 std::string icpcZip(const Files& files);
@@ -25,7 +27,9 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
                                 const char* self);
 
 // The task's statement, true of the sample and the tests, with the sample
-// shown after it: the input and the answer, line by line.
-std::vector<Block> taskStatement(const Test& sample, const std::vector<Test>& tests);
+// shown after it: the input and the answer, line by line; from the
+// setter's source if given, with the title given. Nothing when the source
+// cannot be read, with the reason on standard error.
+std::optional<std::vector<Block>> taskStatement(const Options& o, const Test& sample, const std::vector<Test>& tests);
 
 }  // namespace problem_package

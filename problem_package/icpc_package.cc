@@ -5,21 +5,26 @@
 
 namespace problem_package {
 
-Files icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample, const Files& submissions) {
+std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
+                                 const Files& submissions) {
+  const std::optional<std::vector<Block>> text = taskStatement(o, sample, tests);
+  if (!text) return std::nullopt;
   Files files;
   std::string allow;
   for (std::size_t k = 0; k < o.allowed.size(); ++k) {
     if (!o.allowed[k]) continue;
     allow += std::string(allow.empty() ? "" : ",") + testlint::kindId(static_cast<testlint::Kind>(k));
   }
-  files["problem.yaml"] = {"name: Root Check\nvalidation: custom\nlimits:\n  time_limit: " + o.timeLimit + "\n", false};
+  std::string yaml = "name: " + yamlText(titleOf(*text)) + "\n";
+  if (!o.license.empty()) yaml += "license: " + o.license + "\n";
+  if (!o.rightsOwner.empty()) yaml += "rights_owner: " + yamlText(o.rightsOwner) + "\n";
+  files["problem.yaml"] = {yaml + "validation: custom\nlimits:\n  time_limit: " + o.timeLimit + "\n", false};
   // DOMjudge 9.0 reads the time limit from these alone; later versions and
   // Kattis read problem.yaml.
   files["domjudge-problem.ini"] = {"timelimit = " + o.timeLimit + "\n", false};
   files[".timelimit"] = {o.timeLimit + "\n", false};
-  const std::vector<Block> text = taskStatement(sample, tests);
-  files["problem_statement/problem.en.tex"] = {toLatex(text), false};
-  files["problem_statement/problem.html"] = {toHtml(text), false};
+  files["problem_statement/problem.en.tex"] = {toLatex(*text), false};
+  files["problem_statement/problem.html"] = {toHtml(*text), false};
   files["data/sample/" + sample.name + ".in"] = {sample.input, false};
   files["data/sample/" + sample.name + ".ans"] = {sample.answer, false};
   for (const Test& t : tests) {

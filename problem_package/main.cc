@@ -53,14 +53,12 @@ int makePackage(int argc, char** argv) {
   plan.inputs = {o.tests};
   if (o.sample) plan.inputs.push_back(*o.sample);
   if (o.checker) plan.inputs.push_back(*o.checker);
-  if (o.format == "icpc") {
-    plan.files = icpcPackage(o, *tests, *sample, *submissions);
-    plan.zip = icpcZip(plan.files);
-  } else {
-    std::optional<Files> files = cmsPackage(o, *tests, *sample, argv[0]);
-    if (!files) return nothingWritten();
-    plan.files = std::move(*files);
-  }
+  if (o.statement) plan.inputs.push_back(*o.statement);
+  std::optional<Files> files =
+      o.format == "icpc" ? icpcPackage(o, *tests, *sample, *submissions) : cmsPackage(o, *tests, *sample, argv[0]);
+  if (!files) return nothingWritten();
+  plan.files = std::move(*files);
+  if (o.format == "icpc") plan.zip = icpcZip(plan.files);
   if (const std::optional<std::string> refused = writeOut(plan)) {
     std::fprintf(stderr, "problem-package: %s: %s\n", names::shownText(plan.out.string()).c_str(), refused->c_str());
     return nothingWritten();

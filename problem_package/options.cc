@@ -42,6 +42,16 @@ Fault memoryLimitFault(std::string_view s) {
   return std::nullopt;
 }
 
+// A text written into the package's files: printable ASCII, as the
+// statement's source is.
+Fault printableFault(std::string_view s) {
+  if (s.empty()) return "the text is empty";
+  if (!std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    return "the text takes printable ASCII only";
+  }
+  return std::nullopt;
+}
+
 struct Option {
   const char* name;
   const char* value;  // what the value is, in the usage; null for an option that takes none
@@ -97,6 +107,38 @@ constexpr Option kOptions[] = {
        if (v != "all" && v != "sample") return "it takes all or sample";
        o.publicSample = v == "sample";
        return std::nullopt;
+     }},
+    {"--title", "TEXT", "the problem's title (by default the statement's first line)",
+     [](Options& o, std::string_view v) -> Fault {
+       o.title = v;
+       return printableFault(v);
+     }},
+    {"--statement", "FILE", "the statement's source text, in the bundled statement's form (see the README)",
+     [](Options& o, std::string_view v) -> Fault {
+       o.statement = std::string(v);
+       return std::nullopt;
+     }},
+    {"--name", "NAME", "the CMS task's short name (rootcheck by default): letters, digits, '_' and '-'",
+     [](Options& o, std::string_view v) -> Fault {
+       o.name = v;
+       const bool plain = !v.empty() && v.size() <= 64 && std::all_of(v.begin(), v.end(), [](char c) {
+         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+       });
+       if (!plain) return "a name takes 1 to 64 letters, digits, '_' and '-'";
+       return std::nullopt;
+     }},
+    {"--license", "LICENSE", "the ICPC package's licence: unknown, public domain, cc0, cc by, cc by-sa, educational or permission",
+     [](Options& o, std::string_view v) -> Fault {
+       o.license = v;
+       for (const char* known : {"unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"}) {
+         if (v == known) return std::nullopt;
+       }
+       return "the licence is one of unknown, public domain, cc0, cc by, cc by-sa, educational, permission";
+     }},
+    {"--rights-owner", "TEXT", "who owns the ICPC package's rights",
+     [](Options& o, std::string_view v) -> Fault {
+       o.rightsOwner = v;
+       return printableFault(v);
      }},
     {"--no-submissions", nullptr, "ship no jury submissions (the package is then checked by no program)",
      [](Options& o, std::string_view) -> Fault {
@@ -189,6 +231,10 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
     ignored("--memory-limit", "the icpc package leaves the memory limit to the judge");
     ignored("--checker", "the icpc package builds its validator from source");
     ignored("--public", "in the icpc package the samples are public and the secret tests are not");
+    ignored("--name", "the icpc package's short name is its folder's");
+  } else {
+    ignored("--license", "a CMS task holds no licence");
+    ignored("--rights-owner", "a CMS task holds no rights owner");
   }
   return o;
 }

@@ -20,6 +20,11 @@ struct Options {
   std::optional<std::filesystem::path> sample;
   std::optional<std::filesystem::path> checker;
   bool publicSample = false;  // CMS: only the sample's result is public
+  std::string title;          // the problem's title; empty: the statement's
+  std::string name = "rootcheck";  // CMS: the task's short name
+  std::string license;        // ICPC: problem.yaml's licence, if given
+  std::string rightsOwner;    // ICPC: and its rights owner
+  std::optional<std::filesystem::path> statement;  // the statement's source, if not the bundled one
   bool force = false;         // replace OUT whatever it holds
   bool noSubmissions = false;  // ship no jury submissions, and check none
   testlint::Allowed allowed{};

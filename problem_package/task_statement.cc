@@ -9,7 +9,7 @@
 
 namespace problem_package {
 
-std::vector<Block> taskStatement(const Test& sample, const std::vector<Test>& tests) {
+std::optional<std::vector<Block>> taskStatement(const Options& o, const Test& sample, const std::vector<Test>& tests) {
   // The statement holds for every test: the rules they rely on, and the
   // values they hold.
   TestFacts facts;
@@ -20,13 +20,17 @@ std::vector<Block> taskStatement(const Test& sample, const std::vector<Test>& te
                       std::any_of(tests.begin(), tests.end(), [&](const Test& t) { return t.findings[k] > 0; });
     if (held) facts.kinds.insert(testlint::kindId(static_cast<testlint::Kind>(k)));
   }
+  const std::optional<std::string> source =
+      o.statement ? readSetterFile(*o.statement) : embedded("problem_package/statement.txt");
+  if (!source) return std::nullopt;
   std::string why;
-  std::optional<std::vector<Block>> blocks =
-      parseStatement(sourceFor(embedded("problem_package/statement.txt"), facts), &why);
+  std::optional<std::vector<Block>> blocks = parseStatement(sourceFor(*source, facts), &why);
   if (!blocks) {
-    std::fprintf(stderr, "problem-package: the statement cannot be read: %s\n", why.c_str());
-    std::exit(kRefused);
+    std::fprintf(stderr, "problem-package: the statement %s cannot be read: %s\n",
+                 names::shownText(o.statement.value_or("problem_package/statement.txt").string()).c_str(), why.c_str());
+    return std::nullopt;
   }
+  if (!o.title.empty()) blocks->front().spans = {{Span::Style::kText, o.title}};
   const auto shownLines = [](const std::string& bytes) {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < bytes.size();) {
@@ -42,7 +46,7 @@ std::vector<Block> taskStatement(const Test& sample, const std::vector<Test>& te
   constexpr auto kText = Span::Style::kText;
   blocks->push_back({kLines, {{kText, "Sample input"}}, shownLines(sample.input)});
   blocks->push_back({kLines, {{kText, "Sample output"}}, shownLines(sample.answer)});
-  return *blocks;
+  return blocks;
 }
 
 }  // namespace problem_package
