@@ -135,21 +135,74 @@ TEST(TestlintProgram, ReadsAFileAPipeAndStandardInputAlike) {
   EXPECT_EQ(silent.status, 1);
 }
 
-// Every program that takes options answers --help and --version.
-TEST(TestlintProgram, AnswersHelpAndVersion) {
+// Every program but the solver and the checker answers --help and
+// --version (a program a judge runs, only as its one argument), takes an
+// option's value in both GNU forms, and says why it refuses a command line.
+TEST(CommandLines, EveryProgramAnswersAndSaysWhyItRefuses) {
+  const std::string example = fileContents(EXAMPLE_PATH);
+  const std::string version = std::string(" (root-check-judge) ") + JUDGE_VERSION + "\n";
+  const std::string frontEnds = FRONT_ENDS_DIR;
+  const std::string package = PROBLEM_PACKAGE_PATH;
   const struct {
+    std::string program;
     std::vector<std::string> args;
-    std::string firstLine;
+    int status;
+    std::string output;  // the start of standard output
+    std::string errors;  // a part of standard error
   } cases[] = {
-      {{"--help"}, "usage: testlint [--quiet] [--allow KIND]... FILE..."},
-      {{"-h"}, "usage: testlint [--quiet] [--allow KIND]... FILE..."},
-      {{"--version"}, "testlint (root-check-judge) " JUDGE_VERSION},
-      {{"--quiet", "--version"}, "testlint (root-check-judge) " JUDGE_VERSION},
+      {kTestlint, {"--help"}, 0, "usage: testlint [--quiet] [--allow KIND]... FILE...", ""},
+      {kTestlint, {"-h"}, 0, "usage: testlint", ""},
+      {kTestlint, {"--quiet", "--version"}, 0, "testlint" + version, ""},
+      {kTestlint, {"--allow=low-16", "-"}, 0, "-: no warnings; the solver answers 4 1", ""},
+      {kTestlint, {"--allow", "low-16", "-"}, 0, "-: no warnings", ""},
+      {kTestlint, {"--allow=nonsense", "-"}, 2, "", "testlint: --allow takes a kind of warning, one of: lf-alone"},
+      {kTestlint, {"--frob"}, 2, "", "testlint: unknown option --frob"},
+      {kTestlint, {}, 2, "", "usage: testlint"},
+      {kTestlintIcpc, {"--help"}, 0, "usage: testlint-icpc [--allow KIND]... < test", ""},
+      {kTestlintIcpc, {"--version"}, 0, "testlint-icpc" + version, ""},
+      {kTestlintIcpc, {"--allow=low-16"}, 42, "", ""},
+      {kTestlintIcpc, {"--allow", "low-16", "--allow=table-size"}, 42, "", ""},
+      {kTestlintIcpc, {"--frob"}, 2, "", "testlint-icpc: unknown argument --frob"},
+      {kTestlintIcpc, {"--allow"}, 2, "", "testlint-icpc: --allow takes a kind of warning"},
+      {kTestlintTestlib, {"--help"}, 0, "usage: testlint-testlib", ""},
+      {kTestlintTestlib, {"--version"}, 0, "testlint-testlib" + version, ""},
+      {kTestlintTestlib, {"--testset", "tests", "--group", "1"}, 0, "", ""},
+      {package, {"--help"}, 0, "usage: problem-package --format icpc|cms --tests DIR --out OUT", ""},
+      {package, {"--format=icpc", "--version"}, 0, "problem-package" + version, ""},
+      {package, {"--format=icpcc", "--tests", "t", "--out", "o"}, 2, "", "--format icpcc: the format is icpc or cms"},
+      {package, {"--format", "icpc", "--tests", "t", "--out", "o", "--time-limit", "abc"}, 2, "",
+       "--time-limit abc: the limit must be a number of seconds"},
+      {package, {"--format", "icpc", "--tests", "t"}, 2, "", "problem-package: --out is required"},
+      {package, {"--format"}, 2, "", "problem-package: --format wants icpc|cms"},
+      {package, {"--force=yes"}, 2, "", "problem-package: --force takes no value"},
   };
-  for (const auto& c : cases) {
-    const Ended r = run(kTestlint, "", c.args);
-    EXPECT_EQ(r.output.substr(0, r.output.find('\n')), c.firstLine) << c.args[0];
-    EXPECT_EQ(r.status, 0) << c.args[0];
+  // The front ends, with the status of a judge error.
+  const std::pair<const char*, int> frontEndRows[] = {{"icpc", 1}, {"cms", 1}, {"testlib", 3}, {"ejudge", 6}};
+  const auto check = [&](const std::string& program, const std::vector<std::string>& args, int status,
+                         const std::string& output, const std::string& errors) {
+    const TempFile in(example);
+    const int fd = ::open(in.path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    Launch launch{program, args, fd};
+    launch.captureErrors = true;
+    Child child(launch);
+    ::close(fd);
+    const Ended r = child.wait();
+    std::string call = program.substr(program.rfind('/') + 1);
+    for (const std::string& a : args) call += " " + a;
+    EXPECT_EQ(r.status, status) << call << ": " << r.errors;
+    EXPECT_EQ(r.output.substr(0, output.size()), output) << call;
+    EXPECT_NE(r.errors.find(errors), std::string::npos) << call << ": " << r.errors;
+  };
+  for (const auto& c : cases) check(c.program, c.args, c.status, c.output, c.errors);
+  for (const auto& [judge, judgeError] : frontEndRows) {
+    const std::string name = std::string("checker-") + judge;
+    const std::string program = frontEnds + "/" + name;
+    check(program, {"--help"}, 0, "usage: " + name + " ", "");
+    check(program, {"-h"}, 0, "usage: " + name + " ", "");
+    check(program, {"--version"}, 0, name + version, "");
+    // Among other arguments it is a judge's call, not a person's question.
+    check(program, {"--help", "x"}, judgeError, "", "usage: " + name);
   }
 }
 

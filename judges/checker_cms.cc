@@ -20,6 +20,8 @@ constexpr judges::Statuses kStatuses{.accepted = 0, .wrongAnswer = 0, .noOutput 
 
 int fail(const std::string& why) { return judges::fail("checker-cms", why, kStatuses.judgeError); }
 
+constexpr char kUsage[] = "usage: checker-cms input correct_output contestant_output [args]";
+
 // The message as CMS takes it for its admins: every byte outside printable
 // ASCII written as \xNN.
 std::string adminMessage(const std::string& message) {
@@ -42,7 +44,12 @@ std::string adminMessage(const std::string& message) {
 
 int run(const std::vector<std::string>& args) {
   judges::prepareStreams();
-  if (args.size() < 3) return fail("usage: checker-cms input correct_output contestant_output [args]");
+  if (judges::answeredAlone(args, "checker-cms", kUsage,
+                            "The comparator of a CMS Batch task: 1.0 or 0.0 on standard output, CMS's message key "
+                            "and the reason on standard error; exit status 1 for a judge error.")) {
+    return 0;
+  }
+  if (args.size() < 3) return fail(kUsage);
   const std::string& answer = args[1];
   const std::string& output = args[2];
 

@@ -10,13 +10,18 @@ namespace {
 
 constexpr judges::Statuses kStatuses{.accepted = 0, .wrongAnswer = 5, .noOutput = 4, .judgeError = 6};
 
+constexpr char kUsage[] = "usage: checker-ejudge input output correct";
+
 }  // namespace
 
 int run(const std::vector<std::string>& args) {
   judges::prepareStreams();
-  if (args.size() != 3) {
-    return judges::fail("checker-ejudge", "usage: checker-ejudge input output correct", kStatuses.judgeError);
+  if (judges::answeredAlone(args, "checker-ejudge", kUsage,
+                            "A checker in ejudge's conventions: exit status 0 OK, 5 wrong answer, 4 presentation "
+                            "error, 6 check failed; the message on standard error.")) {
+    return 0;
   }
+  if (args.size() != 3) return judges::fail("checker-ejudge", kUsage, kStatuses.judgeError);
   const std::string& output = args[1];
   const std::string& answer = args[2];
 

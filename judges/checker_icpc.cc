@@ -15,11 +15,18 @@ constexpr judges::Statuses kStatuses{.accepted = 42, .wrongAnswer = 43, .noOutpu
 
 int fail(const std::string& why) { return judges::fail("checker-icpc", why, kStatuses.judgeError); }
 
+constexpr char kUsage[] = "usage: checker-icpc input answer_file feedback_dir [args] < team_output";
+
 }  // namespace
 
 int run(const std::vector<std::string>& args) {
   judges::prepareStreams();
-  if (args.size() < 3) return fail("usage: checker-icpc input answer_file feedback_dir [args] < team_output");
+  if (judges::answeredAlone(args, "checker-icpc", kUsage,
+                            "The output validator of an ICPC problem package: exit status 42 accepted, 43 wrong "
+                            "answer, 1 a judge error; the verdict in feedback_dir/judgemessage.txt.")) {
+    return 0;
+  }
+  if (args.size() < 3) return fail(kUsage);
   const std::string& answer = args[1];
   std::string feedback = args[2];
   // An empty folder is no folder: the message would go to the root.

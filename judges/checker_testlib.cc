@@ -19,6 +19,9 @@ constexpr const char* kXmlOutcomes[] = {"accepted", "wrong-answer", "presentatio
 
 int fail(const std::string& why) { return judges::fail("checker-testlib", why, kStatuses.judgeError); }
 
+constexpr char kUsage[] =
+    "usage: checker-testlib [--testset X] [--group Y] input output answer [report_file [-appes]]";
+
 // The message as XML text.
 std::string xmlText(const std::string& text) {
   std::string out;
@@ -38,13 +41,18 @@ std::string xmlText(const std::string& text) {
 
 int run(const std::vector<std::string>& given) {
   judges::prepareStreams();
+  if (judges::answeredAlone(given, "checker-testlib", kUsage,
+                            "A checker in testlib's conventions: exit status 0 OK, 1 wrong answer, 2 presentation "
+                            "error, 3 judge error; the message in report_file, or on standard error.")) {
+    return 0;
+  }
   std::vector<std::string> args = given;
   while (args.size() >= 2 && (args[0] == "--testset" || args[0] == "--group")) {
     args.erase(args.begin(), args.begin() + 2);
   }
   const bool xml = args.size() == 5 && args[4] == "-appes";
   if (args.size() != 3 && args.size() != 4 && !xml) {
-    return fail("usage: checker-testlib [--testset X] [--group Y] input output answer [report_file [-appes]]");
+    return fail(kUsage);
   }
   const std::string& output = args[1];
   const std::string& answer = args[2];

@@ -10,6 +10,7 @@
 #include "checker/platform.h"
 #include "files/files.h"
 #include "judges/verdict_text.h"
+#include "version/about.h"
 
 namespace judges {
 
@@ -50,6 +51,14 @@ inline int statusOf(Outcome outcome, const Statuses& statuses) {
     case Outcome::kJudgeError: break;
   }
   return statuses.judgeError;
+}
+
+// --help, -h or --version as the only argument, which no judge's call is:
+// answered with the usage line and a summary, or the version.
+inline bool answeredAlone(const std::vector<std::string>& args, const char* program, const char* usage,
+                          const char* summary) {
+  return about::answeredAlone(args.size(), args.empty() ? "" : args[0], program,
+                              std::string(usage) + "\n" + summary + "\n");
 }
 
 // Makes standard output and standard error write bytes unchanged, and a

@@ -7,9 +7,12 @@
 // TESTLINT_ALLOW as "kind,kind" builds them in, as a problem package made
 // with --allow does, since judges pass an input validator nothing.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <string_view>
 
+#include "names/shown_text.h"
 #include "testlint/validation.h"
+#include "version/about.h"
 
 #ifndef TESTLINT_ALLOW
 #define TESTLINT_ALLOW ""
@@ -21,18 +24,28 @@ constexpr int kValid = 42;
 constexpr int kInvalid = 43;
 constexpr int kTrouble = 2;
 
+constexpr char kUsage[] = "usage: testlint-icpc [--allow KIND]... < test\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (about::answeredAlone(static_cast<std::size_t>(argc - 1), argc > 1 ? argv[1] : "", "testlint-icpc",
+                           std::string(kUsage) + "The input validator of an ICPC problem package: exit status 42 "
+                           "valid, 43 not (the findings on standard output), 2 when it cannot tell.\n")) {
+    return 0;
+  }
   testlint::Allowed allowed{};
   if (!testlint::takeAllowedList("testlint-icpc", TESTLINT_ALLOW, allowed)) return kTrouble;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--allow") == 0) {
-      if (!testlint::takeAllowed("testlint-icpc", i + 1 < argc ? argv[i + 1] : nullptr, allowed)) return kTrouble;
-      ++i;
+    const std::string_view arg = argv[i];
+    if (arg == "--allow" || arg.starts_with("--allow=")) {
+      const bool joined = arg.starts_with("--allow=");
+      const std::string kind = joined ? std::string(arg.substr(8)) : i + 1 < argc ? argv[++i] : "";
+      if (!testlint::takeAllowed("testlint-icpc", kind.empty() && !joined ? nullptr : kind.c_str(), allowed)) {
+        return kTrouble;
+      }
     } else {
-      std::fprintf(stderr, "testlint-icpc: unknown argument %s\nusage: testlint-icpc [--allow KIND]... < test\n",
-                   argv[i]);
+      std::fprintf(stderr, "testlint-icpc: unknown argument %s\n%s", names::shownText(arg).c_str(), kUsage);
       return kTrouble;
     }
   }

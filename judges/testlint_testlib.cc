@@ -7,6 +7,7 @@
 // validator's judge passes no choice of kinds, so a build accepts kinds by
 // defining TESTLINT_ALLOW as "kind,kind".
 #include "testlint/validation.h"
+#include "version/about.h"
 
 #ifndef TESTLINT_ALLOW
 #define TESTLINT_ALLOW ""
@@ -19,7 +20,12 @@ constexpr int kInvalid = 3;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (about::answeredAlone(static_cast<std::size_t>(argc - 1), argc > 1 ? argv[1] : "", "testlint-testlib",
+                           "usage: testlint-testlib [args] < test\nThe input validator in testlib's conventions: "
+                           "exit status 0 valid, 3 not (the findings on standard error); arguments are ignored.\n")) {
+    return 0;
+  }
   testlint::Allowed allowed{};
   if (!testlint::takeAllowedList("testlint-testlib", TESTLINT_ALLOW, allowed)) return kInvalid;
   const testlint::Validation v = testlint::validateStandardInput("testlint-testlib", stderr, allowed);

@@ -5,10 +5,8 @@
 #include <string_view>
 
 #include "names/shown_text.h"
+#include "version/about.h"
 
-#ifndef JUDGE_VERSION
-#define JUDGE_VERSION "unknown"
-#endif
 
 namespace problem_package {
 namespace {
@@ -183,7 +181,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
       return kWritten;
     }
     if (arg == "--version") {
-      std::fputs("problem-package (root-check-judge) " JUDGE_VERSION "\n", stdout);
+      about::showVersion("problem-package");
       return kWritten;
     }
   }

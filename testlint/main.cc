@@ -18,6 +18,7 @@
 #include "testlint/report.h"
 #include "testlint/scan.h"
 #include "testlint/test_file.h"
+#include "version/about.h"
 
 namespace {
 
@@ -78,14 +79,16 @@ int main(int argc, char** argv) {
     } else if (options && arg == "--allow") {
       if (!testlint::takeAllowed("testlint", i + 1 < argc ? argv[i + 1] : nullptr, allowed)) return kTrouble;
       ++i;
+    } else if (options && arg.starts_with("--allow=")) {
+      if (!testlint::takeAllowed("testlint", argv[i] + 8, allowed)) return kTrouble;
     } else if (options && (arg == "--help" || arg == "-h")) {
       std::fputs(kUsage, stdout);
       return finished(kClean);
     } else if (options && arg == "--version") {
-      std::fputs("testlint (root-check-judge) " JUDGE_VERSION "\n", stdout);
+      about::showVersion("testlint");
       return finished(kClean);
     } else if (options && arg.size() > 1 && arg[0] == '-') {
-      std::fprintf(stderr, "testlint: unknown option %s\n%s", argv[i], kUsage);
+      std::fprintf(stderr, "testlint: unknown option %s\n%s", names::shownText(arg).c_str(), kUsage);
       return kTrouble;
     } else {
       files.emplace_back(arg);
