@@ -8,6 +8,8 @@
 //   make_input blanks FILE MIB     MIB mebibytes of blanks, then "4 1"
 //   make_input zeros FILE MIB      MIB mebibytes of the digit 0, then " 1"
 //   make_input digits FILE MIB     one run of MIB mebibytes of decimal digits
+//   make_input padded FILE MIB     a valid test of one pair whose numbers MIB
+//                                  mebibytes of blanks part
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +57,7 @@ bool tree(std::FILE* out) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_input tree|long-line|blanks|zeros|digits FILE [MIB]\n");
+    std::fprintf(stderr, "usage: make_input tree|long-line|blanks|zeros|digits|padded FILE [MIB]\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
     ok = repeat(out, " ", size) && put(out, "4 1");
   } else if (kind == "zeros") {
     ok = repeat(out, "0", size) && put(out, "4 1");
+  } else if (kind == "padded") {
+    ok = put(out, "1\r\n5") && repeat(out, " ", size) && put(out, "7\r\n");
   } else if (kind == "digits") {
     ok = repeat(out, "31415926535897932384626433832795", size);
   } else {

@@ -35,7 +35,7 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
                         false};
   std::string index;
   for (std::size_t i = 0; i < testcases.size(); ++i) {
-    files["input/input" + std::to_string(i) + ".txt"] = {testcases[i]->input, false};
+    files["input/input" + std::to_string(i) + ".txt"] = inputFile(*testcases[i]);
     files["output/output" + std::to_string(i) + ".txt"] = {testcases[i]->answer, false};
     index += testcaseName(i) + " " + testcases[i]->name + "\n";
   }

@@ -18,9 +18,6 @@ namespace problem_package {
 std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
                                  const Files& submissions);
 
-// The same as the zip a judge imports.
-std::string icpcZip(const Files& files);
-
 // The CMS task folder for the italy_yaml loader; nothing when the checker
 // cannot be read. `self` is the program's own path as run.
 std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,

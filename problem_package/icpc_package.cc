@@ -1,6 +1,5 @@
 #include "problem_package/embedded_files.h"
 #include "problem_package/formats.h"
-#include "problem_package/zip_writer.h"
 #include "testlint/kinds.h"
 
 namespace problem_package {
@@ -25,10 +24,10 @@ std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& test
   files[".timelimit"] = {o.timeLimit + "\n", false};
   files["problem_statement/problem.en.tex"] = {toLatex(*text), false};
   files["problem_statement/problem.html"] = {toHtml(*text), false};
-  files["data/sample/" + sample.name + ".in"] = {sample.input, false};
+  files["data/sample/" + sample.name + ".in"] = inputFile(sample);
   files["data/sample/" + sample.name + ".ans"] = {sample.answer, false};
   for (const Test& t : tests) {
-    files["data/secret/" + t.name + ".in"] = {t.input, false};
+    files["data/secret/" + t.name + ".in"] = inputFile(t);
     files["data/secret/" + t.name + ".ans"] = {t.answer, false};
   }
   // Each validator is one source, which every judge builds as it is, even
@@ -42,12 +41,6 @@ std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& test
                                                              false};
   files.insert(submissions.begin(), submissions.end());
   return files;
-}
-
-std::string icpcZip(const Files& files) {
-  ZipWriter zip;
-  for (const auto& [path, file] : files) zip.add(path, file.bytes, file.executable);
-  return zip.finish();
 }
 
 }  // namespace problem_package

@@ -58,7 +58,7 @@ int makePackage(int argc, char** argv) {
       o.format == "icpc" ? icpcPackage(o, *tests, *sample, *submissions) : cmsPackage(o, *tests, *sample, argv[0]);
   if (!files) return nothingWritten();
   plan.files = std::move(*files);
-  if (o.format == "icpc") plan.zip = icpcZip(plan.files);
+  plan.zip = o.format == "icpc";
   if (const std::optional<std::string> refused = writeOut(plan)) {
     std::fprintf(stderr, "problem-package: %s: %s\n", names::shownText(plan.out.string()).c_str(), refused->c_str());
     return nothingWritten();

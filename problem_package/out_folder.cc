@@ -13,7 +13,9 @@
 #include <sstream>
 
 #include "names/shown_text.h"
+#include "problem_package/setter_files.h"
 #include "problem_package/sha256.h"
+#include "problem_package/zip_writer.h"
 
 namespace problem_package {
 namespace fs = std::filesystem;
@@ -142,6 +144,12 @@ bool isOrHolds(const fs::path& outer, const fs::path& inner) {
   return mismatch.first == a.end();
 }
 
+// A file's bytes: given, or read again from the setter's file.
+std::optional<std::string> contentOf(const PackageFile& file, std::string* why) {
+  if (file.from.empty()) return file.bytes;
+  return readAgain(file.from, file.sha256, why);
+}
+
 mode_t currentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -149,7 +157,7 @@ mode_t currentUmask() {
 }
 
 // Writes a new file, never through a link; false with errno set.
-bool writeNew(int fd, const std::string& bytes) {
+bool writeNew(int fd, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -253,14 +261,17 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
     return std::optional<std::string>(why);
   };
   std::string manifest;
+  std::string why;
   for (const auto& [path, file] : plan.files) {
     call();
+    const std::optional<std::string> bytes = contentOf(file, &why);
+    if (!bytes) return fail(shown(file.from) + ": " + why);
     const fs::path target = fresh / path;
     fs::create_directories(target.parent_path(), error);
-    if (error || !createFile(target, file.bytes, file.executable ? 0777 : 0666)) {
+    if (error || !createFile(target, *bytes, file.executable ? 0777 : 0666)) {
       return fail("cannot write " + shown(out / path) + ": " + (error ? error.message() : systemError()));
     }
-    manifest += sha256Hex(file.bytes) + "  " + path + "\n";
+    manifest += (file.from.empty() ? sha256Hex(*bytes) : file.sha256) + "  " + path + "\n";
   }
   if (plan.zip) {
     call();
@@ -268,13 +279,29 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
     const int fd = ::mkstemp(zipPattern.data());
     if (fd < 0) return fail("cannot write " + shown(zip) + ": " + systemError());
     freshZip = zipPattern;
-    const bool written = ::fchmod(fd, 0666 & ~mask) == 0 && writeNew(fd, *plan.zip);
+    // Entry by entry into the file, each file read once more, the whole
+    // hashed on its way for the manifest.
+    Sha256 zipHash;
+    ZipWriter writer([&](std::string_view bytes) {
+      zipHash.add(bytes);
+      return writeNew(fd, bytes);
+    });
+    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
+    for (auto it = plan.files.begin(); written && it != plan.files.end(); ++it) {
+      const std::optional<std::string> bytes = contentOf(it->second, &why);
+      if (!bytes) {
+        ::close(fd);
+        return fail(shown(it->second.from) + ": " + why);
+      }
+      written = writer.add(it->first, *bytes, it->second.executable);
+    }
+    written = written && writer.finish();
     const int savedErrno = errno;
     if (::close(fd) != 0 || !written) {
       if (!written) errno = savedErrno;
       return fail("cannot write " + shown(zip) + ": " + systemError());
     }
-    manifest += sha256Hex(*plan.zip) + "  ../" + zip.filename().string() + "\n";
+    manifest += zipHash.hex() + "  ../" + zip.filename().string() + "\n";
   }
   call();
   if (!createFile(fresh / kManifestName, manifest, 0666) || ::chmod(fresh.c_str(), 0777 & ~mask) != 0) {
@@ -290,9 +317,9 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
   if (freshZip) {
     call();
     if (!putInPlace(*freshZip, zip)) {
-      const std::string why = systemError();
+      const std::string reason = systemError();
       ::unlink(freshZip->c_str());
-      return "wrote " + shown(out) + ", but cannot put " + shown(zip) + " in place: " + why;
+      return "wrote " + shown(out) + ", but cannot put " + shown(zip) + " in place: " + reason;
     }
     call();
     fs::remove_all(*freshZip, error);

@@ -16,10 +16,23 @@
 namespace problem_package {
 
 // A file of a package, by its path in it; the map keeps the order a zip
-// lists them in.
+// lists them in. Its bytes are given, or, for a setter's file (a test that
+// may be large), read from `from` when the package is written and held to
+// the SHA-256 they had when checked: the package holds no more than one
+// such file in memory at a time.
 struct PackageFile {
+  PackageFile(std::string given = {}, bool isProgram = false) : bytes(std::move(given)), executable(isProgram) {}
+  static PackageFile readFrom(std::filesystem::path path, std::string hash) {
+    PackageFile f;
+    f.from = std::move(path);
+    f.sha256 = std::move(hash);
+    return f;
+  }
+
   std::string bytes;
   bool executable = false;
+  std::filesystem::path from;  // empty: the bytes are given
+  std::string sha256;          // with `from`: what its bytes must hash to
 };
 using Files = std::map<std::string, PackageFile>;
 
@@ -29,7 +42,7 @@ inline constexpr char kManifestName[] = ".problem-package.sha256";
 struct OutPlan {
   std::filesystem::path out;           // the package folder
   Files files;                         // what it is to hold
-  std::optional<std::string> zip;      // OUT.zip's bytes, if the format has one
+  bool zip = false;                    // OUT.zip beside OUT, holding the same files
   bool force = false;                  // replace OUT even if the tool did not write it as it is
   std::vector<std::filesystem::path> inputs;  // the setter's files and folders: OUT may not be or hold one
 };

@@ -76,7 +76,7 @@ class OutFolderTest : public ::testing::Test {
     p.files["problem.yaml"] = {"name: " + version + "\n"};
     p.files["data/secret/a.in"] = {"1\r\n1 2\r\n"};
     p.files["check/checker"] = {"#!/bin/sh\n", true};
-    if (zip) p.zip = "zip of " + version;
+    p.zip = zip;
     p.inputs = {"tests"};
     return p;
   }
@@ -130,7 +130,7 @@ TEST_F(OutFolderTest, ReplacesOnlyWhatItWroteAsItWroteIt) {
     } else {
       EXPECT_EQ(refused, std::nullopt) << c.name;
       EXPECT_EQ(tree("OUT")["problem.yaml"], "name: two\n") << c.name;
-      EXPECT_EQ(tree("OUT.zip")["."], "zip of two") << c.name;
+      EXPECT_NE(tree("OUT.zip")["."].find("name: two\n"), std::string::npos) << c.name;
       EXPECT_EQ(tree("tests")["keep"], "the setter's") << c.name;  // nothing through a link
     }
   }
@@ -175,7 +175,7 @@ TEST_F(OutFolderTest, TakesOnlyAFolderOfItsOwn) {
       EXPECT_EQ(refused, std::nullopt) << c.out;
       const fs::path out = outPath(c.out);
       EXPECT_EQ(tree(out)["check/checker"], "#!/bin/sh\n") << c.out;
-      EXPECT_EQ(tree(out.string() + ".zip")["."], "zip of one") << c.out;
+      EXPECT_NE(tree(out.string() + ".zip")["."].find("name: one\n"), std::string::npos) << c.out;
     }
   }
   // Nothing is left beside OUT but OUT and OUT.zip.
@@ -272,7 +272,7 @@ TEST_F(OutFolderTest, TwoRunsAtOnceLeaveOneWholePackage) {
   }
   const std::string yaml = tree("OUT")["problem.yaml"];
   ASSERT_TRUE(yaml == "name: one\n" || yaml == "name: two\n") << yaml;
-  EXPECT_EQ(tree("OUT.zip")["."], "zip of " + yaml.substr(6, 3));
+  EXPECT_NE(tree("OUT.zip")["."].find(yaml), std::string::npos);
   EXPECT_EQ(std::system("cd OUT && sha256sum --quiet --check .problem-package.sha256"), 0);
 }
 

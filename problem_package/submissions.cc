@@ -131,9 +131,11 @@ std::optional<Files> checkSubmissions(const std::vector<Test>& tests, double tim
   const auto inputPath = [&](std::size_t k) { return work / ("test" + std::to_string(k) + ".in"); };
   const auto answerPath = [&](std::size_t k) { return work / ("test" + std::to_string(k) + ".ans"); };
   for (std::size_t k = 0; k < tests.size(); ++k) {
+    const std::optional<std::string> input = inputOf(tests[k]);
+    if (!input) return std::nullopt;
     std::ofstream in(inputPath(k), std::ios::binary);
     std::ofstream answer(answerPath(k), std::ios::binary);
-    in << tests[k].input;
+    in << *input;
     answer << tests[k].answer;
     in.close();
     answer.close();

@@ -44,7 +44,9 @@ std::optional<std::vector<Block>> taskStatement(const Options& o, const Test& sa
   };
   constexpr auto kLines = Block::Kind::kLines;
   constexpr auto kText = Span::Style::kText;
-  blocks->push_back({kLines, {{kText, "Sample input"}}, shownLines(sample.input)});
+  const std::optional<std::string> input = inputOf(sample);
+  if (!input) return std::nullopt;
+  blocks->push_back({kLines, {{kText, "Sample input"}}, shownLines(*input)});
   blocks->push_back({kLines, {{kText, "Sample output"}}, shownLines(sample.answer)});
   return blocks;
 }

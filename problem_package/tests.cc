@@ -7,9 +7,9 @@
 #include <map>
 #include <string_view>
 
-#include "files/files.h"
 #include "names/shown_text.h"
 #include "problem_package/embedded_files.h"
+#include "problem_package/sha256.h"
 #include "testlint/byte_source.h"
 #include "testlint/report.h"
 #include "testlint/scan.h"
@@ -90,6 +90,7 @@ bool checkTest(const Options& o, Test& t) {
     return false;
   }
   t.answer = result.run.output;
+  t.sha256 = sha256Hex(t.input);
   t.findings = result.total;
   t.distinctValues = result.distinctValues;
   return true;
@@ -100,29 +101,12 @@ bool takeTest(const Options& o, Test& t) {
   const std::optional<std::string> bytes = readSetterFile(t.file);
   if (!bytes) return false;
   t.input = *bytes;
-  return checkTest(o, t);
+  if (!checkTest(o, t)) return false;
+  t.input = std::string();  // read again when needed, so that one test at a time is held
+  return true;
 }
 
 }  // namespace
-
-std::optional<std::string> readSetterFile(const fs::path& path) {
-  std::string why;
-  std::FILE* in = files::openForReading(path.c_str(), &why);
-  if (!in) {
-    std::fprintf(stderr, "%s: cannot be read: %s\n", shown(path).c_str(), why.c_str());
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) {
-    std::fprintf(stderr, "%s: cannot be read: %s\n", shown(path).c_str(), std::strerror(errno));
-    return std::nullopt;
-  }
-  return bytes;
-}
 
 std::optional<std::vector<Test>> takeTests(const Options& o) {
   std::error_code error;
@@ -163,7 +147,7 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
   std::vector<Test> tests;
   for (const fs::path& p : paths) {
     const std::string name = p.stem().string();
-    if (!hasPlainName({name, p, "", ""})) {
+    if (!hasPlainName(Test{.name = name, .file = p})) {
       ok = false;
       continue;
     }
@@ -179,7 +163,7 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
       ok = false;
       continue;
     }
-    tests.push_back({name, p, "", ""});
+    tests.push_back(Test{.name = name, .file = p});
   }
   for (Test& t : tests) ok = takeTest(o, t) && ok;
   if (!ok) return std::nullopt;
@@ -187,7 +171,7 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
 }
 
 std::optional<Test> takeSample(const Options& o) {
-  Test sample{"1", o.sample.value_or("examples/pairs.txt"), "", ""};
+  Test sample{.name = "1", .file = o.sample.value_or("examples/pairs.txt")};
   if (o.sample) {
     sample.name = o.sample->stem().string();
     if (!hasPlainName(sample) || !takeTest(o, sample)) return std::nullopt;
@@ -196,6 +180,19 @@ std::optional<Test> takeSample(const Options& o) {
     if (!checkTest(o, sample)) return std::nullopt;
   }
   return sample;
+}
+
+PackageFile inputFile(const Test& t) {
+  if (!t.input.empty()) return {t.input};
+  return PackageFile::readFrom(t.file, t.sha256);
+}
+
+std::optional<std::string> inputOf(const Test& t) {
+  if (!t.input.empty()) return t.input;
+  std::string why;
+  std::optional<std::string> bytes = readAgain(t.file, t.sha256, &why);
+  if (!bytes) std::fprintf(stderr, "%s: %s\n", shown(t.file).c_str(), why.c_str());
+  return bytes;
 }
 
 }  // namespace problem_package

@@ -11,25 +11,25 @@
 #include <vector>
 
 #include "problem_package/options.h"
+#include "problem_package/out_folder.h"
+#include "problem_package/setter_files.h"
 #include "testlint/kinds.h"
 
 namespace problem_package {
 
 struct Test {
-  std::string name;  // the test case's name
-  std::filesystem::path file;
-  std::string input;
-  std::string answer;
+  std::string name{};  // the test case's name
+  std::filesystem::path file{};
+  // The input's bytes while it is checked, and after that only for the
+  // bundled sample: a test's file is read again when the package needs it.
+  std::string input{};
+  std::string sha256{};  // the input's, as checked
+  std::string answer{};
   // What the solver's reading of it relies on: the kinds of linter finding
   // it has (allowed, since it was taken), and the distinct values it holds.
   std::array<std::uint64_t, static_cast<std::size_t>(testlint::Kind::kCount)> findings{};
   std::int32_t distinctValues = 0;
 };
-
-// The bytes of a file the setter names, or nothing, with the reason on
-// standard error. Only a regular file or a pipe is read, and opening never
-// waits (a named pipe with no writer reads as empty).
-std::optional<std::string> readSetterFile(const std::filesystem::path& path);
 
 // The tests by name, or nothing when one is refused; each refusal, with
 // the linter's findings, on standard error.
@@ -37,5 +37,12 @@ std::optional<std::vector<Test>> takeTests(const Options& o);
 
 // The sample: the file given, or the bundled example; refused as a test is.
 std::optional<Test> takeSample(const Options& o);
+
+// The test's input as a file of the package.
+PackageFile inputFile(const Test& t);
+
+// The test's input bytes, as checked; nothing, with the reason on standard
+// error, when its file has changed since.
+std::optional<std::string> inputOf(const Test& t);
 
 }  // namespace problem_package

@@ -6,7 +6,7 @@
 namespace problem_package {
 namespace {
 
-std::uint32_t crc32(const std::string& bytes) {
+std::uint32_t crc32(std::string_view bytes) {
   static const std::array<std::uint32_t, 256> table = [] {
     std::array<std::uint32_t, 256> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -44,30 +44,39 @@ std::uint32_t size32(std::size_t n) {
 
 }  // namespace
 
-void ZipWriter::add(const std::string& path, const std::string& bytes, bool executable) {
-  const Entry e{path, crc32(bytes), size32(bytes.size()), size32(data_.size()), executable};
-  put32(data_, 0x04034b50);
-  put16(data_, kVersionNeeded);
-  put16(data_, kUtf8Names);
-  put16(data_, 0);  // stored
-  put16(data_, kDosTime);
-  put16(data_, kDosDate);
-  put32(data_, e.crc);
-  put32(data_, e.size);
-  put32(data_, e.size);
-  put16(data_, size32(path.size()));
-  put16(data_, 0);  // no extra field
-  data_ += path;
-  data_ += bytes;
-  entries_.push_back(e);
+bool ZipWriter::put(const std::string& bytes) {
+  written_ += bytes.size();
+  return sink_(bytes);
 }
 
-std::string ZipWriter::finish() const {
+bool ZipWriter::add(const std::string& path, std::string_view bytes, bool executable) {
   // The end record counts entries in 16 bits, and 0xFFFF would announce the
   // zip64 records this writer does not write.
-  if (entries_.size() >= 0xFFFF) throw std::length_error("more than 65534 files in one zip");
-  std::string out = data_;
-  const std::uint32_t directoryAt = size32(out.size());
+  if (entries_.size() >= 0xFFFE) throw std::length_error("more than 65534 files in one zip");
+  const Entry e{path, crc32(bytes), size32(bytes.size()), size32(written_), executable};
+  std::string header;
+  put32(header, 0x04034b50);
+  put16(header, kVersionNeeded);
+  put16(header, kUtf8Names);
+  put16(header, 0);  // stored
+  put16(header, kDosTime);
+  put16(header, kDosDate);
+  put32(header, e.crc);
+  put32(header, e.size);
+  put32(header, e.size);
+  put16(header, size32(path.size()));
+  put16(header, 0);  // no extra field
+  header += path;
+  entries_.push_back(e);
+  if (!put(header)) return false;
+  written_ += bytes.size();
+  size32(written_);
+  return sink_(bytes);
+}
+
+bool ZipWriter::finish() {
+  std::string out;
+  const std::uint32_t directoryAt = size32(written_);
   for (const Entry& e : entries_) {
     put32(out, 0x02014b50);
     put16(out, kVersionMadeByUnix);
@@ -88,7 +97,8 @@ std::string ZipWriter::finish() const {
     put32(out, e.offset);
     out += e.path;
   }
-  const std::uint32_t directorySize = size32(out.size()) - directoryAt;
+  const std::uint32_t directorySize = size32(out.size());
+  size32(written_ + out.size());
   put32(out, 0x06054b50);
   put16(out, 0);
   put16(out, 0);
@@ -97,6 +107,17 @@ std::string ZipWriter::finish() const {
   put32(out, directorySize);
   put32(out, directoryAt);
   put16(out, 0);
+  return put(out);
+}
+
+std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string out;
+  ZipWriter zip([&](std::string_view bytes) {
+    out += bytes;
+    return true;
+  });
+  for (const auto& [path, bytes] : entries) zip.add(path, bytes);
+  zip.finish();
   return out;
 }
 

@@ -1,0 +1,20 @@
+// The files a problem setter hands problem-package: read the way the
+// checker reads a judge's files (only a regular file or a pipe, and opening
+// never waits), and read again when the package is written, then held to
+// what was checked.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace problem_package {
+
+// The bytes of the file, or nothing with the reason on standard error.
+std::optional<std::string> readSetterFile(const std::filesystem::path& path);
+
+// The bytes again, when they still have the SHA-256 they had when checked;
+// otherwise nothing, with the reason in *why.
+std::optional<std::string> readAgain(const std::filesystem::path& path, const std::string& sha256, std::string* why);
+
+}  // namespace problem_package
