@@ -267,6 +267,23 @@ for format in icpc cms; do
   [ -e "$work/limits" ] && fail "$format: refused, but written"
 done
 
+# The setter's other files are opened as the checker opens a judge's: a
+# device or a folder is refused, a named pipe with no writer reads as empty;
+# nothing waits, nothing is read without end, no empty checker is shipped.
+mkfifo "$work/pipe"
+while IFS='|' read -r format options text; do
+  # shellcheck disable=SC2086
+  got=$(timeout 60 "$tool" --format $format --tests "$work/valid" --out "$work/odd-input" $options 2>&1) && code=0 || code=$?
+  [ "$code" = 1 ] && grep -qF -- "$text" <<<"$got" || fail "$format $options: status $code: $got"
+  [ -e "$work/odd-input" ] && fail "$format $options: written"
+done <<TABLE
+icpc|--sample /dev/zero|/dev/zero: cannot be read
+icpc|--sample $work/pipe|[missing-count]
+cms|--checker /dev/null|the checker /dev/null cannot be read
+cms|--checker $work|the checker $work cannot be read
+cms|--checker $work/pipe|the checker $work/pipe is empty
+TABLE
+
 # The statement is true of the tests it is packed with: the rule a test
 # relies on, and the most distinct values one holds.
 folder wide && { echo 2000; for i in $(seq 1 2000); do echo "0 $i"; done; } | sed 's/$/\r/' >"$work/wide/t.in"

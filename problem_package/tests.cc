@@ -98,9 +98,9 @@ bool checkTest(const Options& o, Test& t) {
 
 // Reads a test from its file, then as checkTest.
 bool takeTest(const Options& o, Test& t) {
-  const std::optional<std::string> bytes = readSetterFile(t.file);
+  std::optional<std::string> bytes = readSetterFile(t.file);
   if (!bytes) return false;
-  t.input = *bytes;
+  t.input = std::move(*bytes);
   if (!checkTest(o, t)) return false;
   t.input = std::string();  // read again when needed, so that one test at a time is held
   return true;
