@@ -102,7 +102,7 @@ bool takeTest(const Options& o, Test& t) {
   if (!bytes) return false;
   t.input = std::move(*bytes);
   if (!checkTest(o, t)) return false;
-  t.input = std::string();  // read again when needed, so that one test at a time is held
+  std::string().swap(t.input);  // its room goes: read again when needed, one test at a time
   return true;
 }
 
