@@ -145,10 +145,15 @@ bool placedAsTold(const testlint::Finding& f, std::string_view input, const Plac
     case Kind::kCarriageReturnAlone: return Places::has(p.lineEnds, at) && c == '\r';
     case Kind::kMissingPairs:
     case Kind::kBeyondTableSize: return Places::has(p.tokens, at) || at == p.consumed;
-    case Kind::kEndOfText: return Places::has(p.endsOfText, at) && c == 0x1A;
+    // Where the reader stopped, or in what it never consumed.
+    case Kind::kEndOfText: return (Places::has(p.endsOfText, at) || (p.restAt && at >= *p.restAt)) && c == 0x1A;
     case Kind::kLinesNeverRead: return p.restAt && at >= *p.restAt && inInput && !isSeparator(c);
     case Kind::kByteOrderMark: return at == 0 && Places::has(p.tokens, at) && input.starts_with("\xEF\xBB\xBF");
     case Kind::kMissingPairCount: return p.tokens.empty() && at == p.consumed;
+    case Kind::kHexNumber: {
+      const std::size_t digits = at + (c == '+' || c == '-');
+      return Places::has(p.tokens, at) && digits < input.size() && input[digits] == '$';
+    }
     case Kind::kCount: break;
   }
   return false;
