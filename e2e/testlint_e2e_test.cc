@@ -157,6 +157,8 @@ TEST(CommandLines, EveryProgramAnswersAndSaysWhyItRefuses) {
       {kTestlint, {"--allow", "low-16", "-"}, 0, "-: no warnings", ""},
       {kTestlint, {"--allow=nonsense", "-"}, 2, "", "testlint: --allow takes a kind of warning, one of: lf-alone"},
       {kTestlint, {"--frob"}, 2, "", "testlint: unknown option --frob"},
+      {kTestlint, {"--quiet=yes", "-"}, 2, "", "testlint: --quiet takes no value"},
+      {kTestlint, {"--", "--quiet"}, 2, "--quiet: cannot be read", ""},
       {kTestlint, {}, 2, "", "usage: testlint"},
       {kTestlintIcpc, {"--help"}, 0, "usage: testlint-icpc [--allow KIND]... < test", ""},
       {kTestlintIcpc, {"--version"}, 0, "testlint-icpc" + version, ""},

@@ -62,36 +62,59 @@ int lint(const std::string& name, bool quiet, const testlint::Allowed& allowed) 
   return testlint::warningsOf(result, allowed) == 0 ? kClean : kWarnings;
 }
 
+struct Options {
+  bool quiet = false;
+  testlint::Allowed allowed{};
+};
+
+// The options, one row each: its name, whether it takes a value, and how it
+// takes it (false: refused, with the reason told).
+struct Option {
+  const char* name;
+  bool takesValue;
+  bool (*take)(Options& o, const char* value);
+};
+
+constexpr Option kOptions[] = {
+    {"--quiet", false, [](Options& o, const char*) { return o.quiet = true; }},
+    {"--allow", true, [](Options& o, const char* kind) { return testlint::takeAllowed("testlint", kind, o.allowed); }},
+};
+
+int refuse(const std::string& why) {
+  std::fprintf(stderr, "testlint: %s\n%s", why.c_str(), kUsage);
+  return kTrouble;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testlint::prepareReport();
-  bool quiet = false;
-  testlint::Allowed allowed{};
+  Options o;
   std::vector<std::string> files;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (options && arg == "--") {
+    if (!options || arg == "-" || !arg.starts_with("-")) {
+      files.emplace_back(arg);
+    } else if (arg == "--") {
       options = false;
-    } else if (options && arg == "--quiet") {
-      quiet = true;
-    } else if (options && arg == "--allow") {
-      if (!testlint::takeAllowed("testlint", i + 1 < argc ? argv[i + 1] : nullptr, allowed)) return kTrouble;
-      ++i;
-    } else if (options && arg.starts_with("--allow=")) {
-      if (!testlint::takeAllowed("testlint", argv[i] + 8, allowed)) return kTrouble;
-    } else if (options && (arg == "--help" || arg == "-h")) {
+    } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return finished(kClean);
-    } else if (options && arg == "--version") {
+    } else if (arg == "--version") {
       about::showVersion("testlint");
       return finished(kClean);
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      std::fprintf(stderr, "testlint: unknown option %s\n%s", names::shownText(arg).c_str(), kUsage);
-      return kTrouble;
     } else {
-      files.emplace_back(arg);
+      // --opt, --opt VALUE or --opt=VALUE.
+      const std::size_t equals = arg.find('=');
+      const std::string_view name = arg.substr(0, equals);
+      const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                       [&](const Option& x) { return name == x.name; });
+      if (option == std::end(kOptions)) return refuse("unknown option " + names::shownText(arg));
+      const bool joined = equals != std::string_view::npos;
+      if (!option->takesValue && joined) return refuse(std::string(option->name) + " takes no value");
+      const char* value = !option->takesValue ? nullptr : joined ? argv[i] + equals + 1 : i + 1 < argc ? argv[++i] : nullptr;
+      if (!option->take(o, value)) return kTrouble;
     }
   }
   if (files.empty()) {
@@ -99,6 +122,6 @@ int main(int argc, char** argv) {
     return kTrouble;
   }
   int status = kClean;
-  for (const std::string& name : files) status = std::max(status, lint(name, quiet, allowed));
+  for (const std::string& name : files) status = std::max(status, lint(name, o.quiet, o.allowed));
   return finished(status);
 }
