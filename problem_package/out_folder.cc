@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -25,50 +26,37 @@ std::string shown(const fs::path& p) { return names::shownText(p.string()); }
 
 std::string systemError() { return std::strerror(errno); }
 
-// The SHA-256 of a regular file, read without following a link; nothing
-// when it is no regular file or cannot be read.
-std::optional<std::string> hashOfFile(const fs::path& path) {
+// Reads a regular file, without following a link, into `take` piece by
+// piece; false when it is no regular file, holds more than `most` bytes, or
+// cannot be read.
+bool readRegular(const fs::path& path, const std::function<void(std::string_view)>& take,
+                 off_t most = std::numeric_limits<off_t>::max()) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  Sha256 hash;
+  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= most;
   char buffer[1 << 16];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+  for (ssize_t n; read && (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    hash.add({buffer, static_cast<std::size_t>(n)});
+    if (n < 0) read = false;
+    else take({buffer, static_cast<std::size_t>(n)});
   }
   ::close(fd);
-  if (n < 0) return std::nullopt;
+  return read;
+}
+
+// The SHA-256 of a regular file, as readRegular reads it.
+std::optional<std::string> hashOfFile(const fs::path& path) {
+  Sha256 hash;
+  if (!readRegular(path, [&](std::string_view piece) { hash.add(piece); })) return std::nullopt;
   return hash.hex();
 }
 
-// A small file's bytes, read as hashOfFile reads.
+// A small file's bytes, as readRegular reads them.
 std::optional<std::string> smallFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
   std::string bytes;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (1 << 24)) {
-    char buffer[1 << 16];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        ::close(fd);
-        return std::nullopt;
-      }
-      bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
-  }
-  ::close(fd);
-  return std::nullopt;
+  if (!readRegular(path, [&](std::string_view piece) { bytes += piece; }, 1 << 24)) return std::nullopt;
+  return bytes;
 }
 
 bool present(const fs::path& p) {
@@ -260,10 +248,41 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
     if (freshZip) ::unlink(freshZip->c_str());
     return std::optional<std::string>(why);
   };
+  // The zip, when there is one, beside it: entry by entry into its file as
+  // each file is written, the whole hashed on its way for the manifest.
+  int zipFd = -1;
+  if (plan.zip) {
+    call();
+    std::string zipPattern = (parent / (name + ".zip.new-XXXXXX")).string();
+    zipFd = ::mkstemp(zipPattern.data());
+    if (zipFd < 0 || ::fchmod(zipFd, 0666 & ~mask) != 0) {
+      const std::string reason = systemError();
+      if (zipFd >= 0) {
+        ::close(zipFd);
+        ::unlink(zipPattern.c_str());
+      }
+      return fail("cannot write " + shown(zip) + ": " + reason);
+    }
+    freshZip = zipPattern;
+  }
+  struct CloseZip {
+    int& fd;
+    ~CloseZip() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closeZip{zipFd};
+  Sha256 zipHash;
+  ZipWriter zipWriter([&](std::string_view bytes) {
+    zipHash.add(bytes);
+    return writeNew(zipFd, bytes);
+  });
+  const auto zipFailed = [&] { return fail("cannot write " + shown(zip) + ": " + systemError()); };
+
   std::string manifest;
   std::string why;
   for (const auto& [path, file] : plan.files) {
     call();
+    // Each file is read once, a setter's file held to what was checked.
     const std::optional<std::string> bytes = contentOf(file, &why);
     if (!bytes) return fail(shown(file.from) + ": " + why);
     const fs::path target = fresh / path;
@@ -271,35 +290,17 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
     if (error || !createFile(target, *bytes, file.executable ? 0777 : 0666)) {
       return fail("cannot write " + shown(out / path) + ": " + (error ? error.message() : systemError()));
     }
+    if (plan.zip && !zipWriter.add(path, *bytes, file.executable)) return zipFailed();
     manifest += (file.from.empty() ? sha256Hex(*bytes) : file.sha256) + "  " + path + "\n";
   }
   if (plan.zip) {
-    call();
-    std::string zipPattern = (parent / (name + ".zip.new-XXXXXX")).string();
-    const int fd = ::mkstemp(zipPattern.data());
-    if (fd < 0) return fail("cannot write " + shown(zip) + ": " + systemError());
-    freshZip = zipPattern;
-    // Entry by entry into the file, each file read once more, the whole
-    // hashed on its way for the manifest.
-    Sha256 zipHash;
-    ZipWriter writer([&](std::string_view bytes) {
-      zipHash.add(bytes);
-      return writeNew(fd, bytes);
-    });
-    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
-    for (auto it = plan.files.begin(); written && it != plan.files.end(); ++it) {
-      const std::optional<std::string> bytes = contentOf(it->second, &why);
-      if (!bytes) {
-        ::close(fd);
-        return fail(shown(it->second.from) + ": " + why);
-      }
-      written = writer.add(it->first, *bytes, it->second.executable);
-    }
-    written = written && writer.finish();
+    const bool written = zipWriter.finish();
     const int savedErrno = errno;
-    if (::close(fd) != 0 || !written) {
+    const int closed = ::close(zipFd);
+    zipFd = -1;
+    if (closed != 0 || !written) {
       if (!written) errno = savedErrno;
-      return fail("cannot write " + shown(zip) + ": " + systemError());
+      return zipFailed();
     }
     manifest += zipHash.hex() + "  ../" + zip.filename().string() + "\n";
   }
