@@ -284,6 +284,11 @@ cms|--checker $work|the checker $work cannot be read
 cms|--checker $work/pipe|the checker $work/pipe is empty
 TABLE
 
+# A sample given on a pipe is read once and kept.
+"$tool" --format icpc --tests "$work/valid" --out "$work/piped" --sample <(crlf 1 '5 7') >/dev/null 2>&1 &&
+  [ "$(od -An -c "$work/piped/data/sample/"*.in | tr -s ' ')" = " 1 \r \n 5 7 \r \n" ] ||
+  fail "a sample on a pipe: $(ls "$work/piped/data/sample" 2>&1)"
+
 # The statement is true of the tests it is packed with: the rule a test
 # relies on, and the most distinct values one holds.
 folder wide && { echo 2000; for i in $(seq 1 2000); do echo "0 $i"; done; } | sed 's/$/\r/' >"$work/wide/t.in"

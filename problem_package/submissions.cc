@@ -127,19 +127,25 @@ std::optional<Files> checkSubmissions(const std::vector<Test>& tests, double tim
       fs::remove_all(work, error);
     }
   } cleanup{work};
-  // Each test's input and answer, written once for every submission.
-  const auto inputPath = [&](std::size_t k) { return work / ("test" + std::to_string(k) + ".in"); };
+  // Each test's answer, and an input held in memory, written once for
+  // every submission; a test on disk is read from its own file (should it
+  // change, the package is refused when written).
+  const auto inputPath = [&](std::size_t k) {
+    return tests[k].input.empty() ? tests[k].file : work / ("test" + std::to_string(k) + ".in");
+  };
   const auto answerPath = [&](std::size_t k) { return work / ("test" + std::to_string(k) + ".ans"); };
   for (std::size_t k = 0; k < tests.size(); ++k) {
-    const std::optional<std::string> input = inputOf(tests[k]);
-    if (!input) return std::nullopt;
-    std::ofstream in(inputPath(k), std::ios::binary);
     std::ofstream answer(answerPath(k), std::ios::binary);
-    in << *input;
     answer << tests[k].answer;
-    in.close();
     answer.close();
-    if (!in || !answer) {
+    bool written = static_cast<bool>(answer);
+    if (!tests[k].input.empty()) {
+      std::ofstream in(inputPath(k), std::ios::binary);
+      in << tests[k].input;
+      in.close();
+      written = written && in;
+    }
+    if (!written) {
       std::fprintf(stderr, "problem-package: cannot write the tests into %s\n", work.c_str());
       return std::nullopt;
     }

@@ -102,7 +102,10 @@ bool takeTest(const Options& o, Test& t) {
   if (!bytes) return false;
   t.input = std::move(*bytes);
   if (!checkTest(o, t)) return false;
-  std::string().swap(t.input);  // its room goes: read again when needed, one test at a time
+  // A regular file is read again when needed, so that one test at a time is
+  // held (its room goes); a pipe's bytes can be read only once.
+  std::error_code error;
+  if (fs::is_regular_file(t.file, error)) std::string().swap(t.input);
   return true;
 }
 

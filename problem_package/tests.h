@@ -21,7 +21,8 @@ struct Test {
   std::string name{};  // the test case's name
   std::filesystem::path file{};
   // The input's bytes while it is checked, and after that only for the
-  // bundled sample: a test's file is read again when the package needs it.
+  // bundled sample and one given on a pipe: a test's regular file is read
+  // again when the package needs it.
   std::string input{};
   std::string sha256{};  // the input's, as checked
   std::string answer{};
