@@ -29,7 +29,7 @@ constexpr char kUsage[] = "usage: testlint-icpc [--allow KIND]... < test\n";
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (about::answeredAlone(static_cast<std::size_t>(argc - 1), argc > 1 ? argv[1] : "", "testlint-icpc",
+  if (about::answeredAlone(argc, argv, "testlint-icpc",
                            std::string(kUsage) + "The input validator of an ICPC problem package: exit status 42 "
                            "valid, 43 not (the findings on standard output), 2 when it cannot tell.\n")) {
     return 0;
@@ -39,11 +39,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--allow" || arg.starts_with("--allow=")) {
-      const bool joined = arg.starts_with("--allow=");
-      const std::string kind = joined ? std::string(arg.substr(8)) : i + 1 < argc ? argv[++i] : "";
-      if (!testlint::takeAllowed("testlint-icpc", kind.empty() && !joined ? nullptr : kind.c_str(), allowed)) {
-        return kTrouble;
-      }
+      // --allow KIND or --allow=KIND; a missing kind is refused by takeAllowed.
+      const char* kind = arg.starts_with("--allow=") ? argv[i] + 8 : i + 1 < argc ? argv[++i] : nullptr;
+      if (!testlint::takeAllowed("testlint-icpc", kind, allowed)) return kTrouble;
     } else {
       std::fprintf(stderr, "testlint-icpc: unknown argument %s\n%s", names::shownText(arg).c_str(), kUsage);
       return kTrouble;

@@ -21,7 +21,7 @@ constexpr int kInvalid = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (about::answeredAlone(static_cast<std::size_t>(argc - 1), argc > 1 ? argv[1] : "", "testlint-testlib",
+  if (about::answeredAlone(argc, argv, "testlint-testlib",
                            "usage: testlint-testlib [args] < test\nThe input validator in testlib's conventions: "
                            "exit status 0 valid, 3 not (the findings on standard error); arguments are ignored.\n")) {
     return 0;

@@ -31,4 +31,9 @@ inline bool answeredAlone(std::size_t arguments, std::string_view first, const c
   return true;
 }
 
+// The same over main's arguments.
+inline bool answeredAlone(int argc, char** argv, const char* program, std::string_view usage) {
+  return answeredAlone(static_cast<std::size_t>(argc - 1), argc > 1 ? argv[1] : "", program, usage);
+}
+
 }  // namespace about
