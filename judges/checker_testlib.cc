@@ -9,6 +9,7 @@
 #include "checker/verdict.h"
 #include "judges/verdict_text.h"
 #include "judges/report.h"
+#include "names/markup_text.h"
 
 namespace {
 
@@ -21,21 +22,6 @@ int fail(const std::string& why) { return judges::fail("checker-testlib", why, k
 
 constexpr char kUsage[] =
     "usage: checker-testlib [--testset X] [--group Y] input output answer [report_file [-appes]]";
-
-// The message as XML text.
-std::string xmlText(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -62,7 +48,7 @@ int run(const std::vector<std::string>& given) {
   const int status = judges::statusOf(judges::outcomeOf(v), kStatuses);
   const std::string report =
       xml ? std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"") + kXmlOutcomes[status] +
-                "\">" + xmlText(message) + "</result>"
+                "\">" + names::markupText(message) + "</result>"
           : message;
   const bool written = args.size() >= 4 ? judges::putFile(args[3], report) : judges::put(stderr, message + "\n");
   if (!written) return fail("cannot write the report; the verdict was: " + message);

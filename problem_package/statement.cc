@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "names/markup_text.h"
+
 namespace problem_package {
 namespace {
 
@@ -53,20 +55,6 @@ std::string escapedLatex(std::string_view text) {
   return out;
 }
 
-std::string escapedHtml(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string latexSpans(const std::vector<Span>& spans) {
   std::string out;
   for (const Span& s : spans) {
@@ -84,9 +72,9 @@ std::string htmlSpans(const std::vector<Span>& spans) {
   std::string out;
   for (const Span& s : spans) {
     switch (s.style) {
-      case Span::Style::kText: out += escapedHtml(s.text); break;
-      case Span::Style::kVariable: out += "<var>" + escapedHtml(s.text) + "</var>"; break;
-      case Span::Style::kLiteral: out += "<code>" + escapedHtml(s.text) + "</code>"; break;
+      case Span::Style::kText: out += names::markupText(s.text); break;
+      case Span::Style::kVariable: out += "<var>" + names::markupText(s.text) + "</var>"; break;
+      case Span::Style::kLiteral: out += "<code>" + names::markupText(s.text) + "</code>"; break;
       case Span::Style::kAtMost: out += "&le;"; break;
     }
   }
@@ -200,7 +188,7 @@ std::string toLatex(const std::vector<Block>& blocks) {
 }
 
 std::string toHtml(const std::vector<Block>& blocks) {
-  std::string title = blocks.empty() ? "" : escapedHtml(plainSpans(blocks.front().spans));
+  std::string title = blocks.empty() ? "" : names::markupText(plainSpans(blocks.front().spans));
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
       "</title>\n</head>\n<body>\n";
@@ -211,7 +199,7 @@ std::string toHtml(const std::vector<Block>& blocks) {
       case Block::Kind::kParagraph: out += "<p>" + htmlSpans(b.spans) + "</p>\n"; break;
       case Block::Kind::kLines:
         out += "<h2>" + htmlSpans(b.spans) + "</h2>\n<pre>";
-        for (const std::string& line : b.lines) out += escapedHtml(line) + "\n";
+        for (const std::string& line : b.lines) out += names::markupText(line) + "\n";
         out += "</pre>\n";
         break;
     }
