@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdint>
 
+#include "solver/io_result.h"
 #include "solver/platform.h"
+#include "solver/run_end.h"
 #include "solver/text_reader.h"
+#include "solver/text_writer.h"
 
 namespace solver {
 
@@ -34,7 +37,34 @@ struct NodeTable {
 
 // The number of the row whose value is v, or count + 1 when there is none
 // yet: the number at which the caller appends it.
-std::int32_t findRow(const NodeTable& table, std::int16_t v);
+inline std::int32_t findRow(const NodeTable& table, std::int16_t v) {
+  const std::int32_t row = table.rowOf[static_cast<std::uint16_t>(v)];
+  return row != 0 ? row : table.count + 1;
+}
+
+// Appends the row of v, with inCount pairs into it so far.
+inline void appendRow(NodeTable& table, std::int16_t v, std::int16_t inCount) {
+  const std::int32_t row = ++table.count;
+  table.rows[row] = {v, inCount};
+  table.rowOf[static_cast<std::uint16_t>(v)] = static_cast<std::uint16_t>(row);
+}
+
+// The process's one table, empty.
+NodeTable& freshTable();
+
+// Tallies `count` pairs (0, 0), as that many passes of solve's loop would:
+// 0 gets a row if it has none, and each pair adds 1 to its inCount, which
+// wraps at 16 bits as one addition at a time does.
+void tallyZeroPairs(NodeTable& table, std::int32_t count);
+
+// The three places at which a run can stop with a run-time error.
+inline constexpr ErrorLocation kAfterPairCount{0x0000, 0x0001};
+inline constexpr ErrorLocation kAfterPair{0x0000, 0x0002};
+inline constexpr ErrorLocation kAfterAnswer{0x0000, 0x0003};
+
+// The end of a run whose pairs are all read: writes the answer line and
+// exits.
+[[noreturn]] void answer(const NodeTable& table, TextWriter& output);
 
 // Told of each step of a solve, beside what its reader does, for a tool
 // that explains how a test is read.
@@ -56,5 +86,47 @@ class SolveListener : public ReadListener {
 // every step, its reader's too; at the end of the pairs, before the answer,
 // it is told of the bytes read and not consumed.
 [[noreturn]] void solve(Platform& platform, SolveListener* listener = nullptr);
+
+// solve, telling the listener through its own type: the events of a final
+// class are direct calls, folded into the loop (see TextReader).
+template <typename Listener>
+[[noreturn]] void solveWith(Platform& platform, Listener* listener) {
+  IoResult ioResult;
+  TextWriter output(platform, ioResult);
+  TextReader<Listener> input(platform, ioResult, listener);
+  NodeTable& table = freshTable();
+
+  const std::int16_t n = low16(input.readNumber());
+  input.skipLine();
+  checkIo(output, kAfterPairCount);
+  if (listener) listener->pairCount(n);
+
+  for (std::int32_t pair = 1; pair <= n; ++pair) {
+    // Past the end of the text every pair left reads as (0, 0), with no
+    // read and nothing to check: they are tallied at once.
+    if (input.atEndOfText()) {
+      input.tellStop();
+      tallyZeroPairs(table, n - pair + 1);
+      if (listener) listener->zeroPairs(pair, n - pair + 1, table.count);
+      break;
+    }
+    const std::int16_t x = low16(input.readNumber());
+    const std::int16_t y = low16(input.readNumber());
+    input.skipLine();
+    checkIo(output, kAfterPair);
+
+    if (findRow(table, x) > table.count) appendRow(table, x, 0);
+    const std::int32_t row = findRow(table, y);
+    if (row > table.count) {
+      appendRow(table, y, 1);
+    } else {
+      ++table.rows[row].inCount;
+    }
+    if (listener) listener->pair(pair, x, y, table.count);
+  }
+
+  input.tellRest();
+  answer(table, output);
+}
 
 }  // namespace solver

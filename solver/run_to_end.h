@@ -21,13 +21,13 @@ struct RunResult {
   bool operator==(const RunResult&) const = default;
 };
 
-// Runs solve over `platform` to its end, telling `listener` if there is one.
-// The platform's exitProcess throws RunEnded, and its `output` holds what
-// the run stored.
-template <typename PlatformWithOutput>
-RunResult runToEnd(PlatformWithOutput& platform, SolveListener* listener = nullptr) {
+// Runs solve over `platform` to its end, telling `listener` if there is one
+// (through its own type: see solveWith). The platform's exitProcess throws
+// RunEnded, and its `output` holds what the run stored.
+template <typename PlatformWithOutput, typename Listener = SolveListener>
+RunResult runToEnd(PlatformWithOutput& platform, Listener* listener = nullptr) {
   try {
-    solve(platform, listener);
+    solveWith(platform, listener);
   } catch (const RunEnded& end) {
     return {platform.output, end.status};
   }

@@ -76,7 +76,7 @@ std::optional<std::int32_t> convertToken(const char* at, const char* end) {
   return static_cast<std::int32_t>(negative ? 0 - magnitude : magnitude);
 }
 
-TextReader::TextReader(Platform& platform, IoResult& ioResult, ReadListener* listener)
+TextInput::TextInput(Platform& platform, IoResult& ioResult, ReadListener* listener)
     : platform_(platform), ioResult_(ioResult), listener_(listener),
       buffer_(takeBuffer(storage_)->bytes) {}
 
@@ -88,18 +88,18 @@ std::atomic_flag processBufferTaken;
 // process that solves many times over (the linter, tests, fuzzing) then
 // reuses it instead of taking 64 KiB from the heap for every run. A reader
 // made while another still holds it takes a buffer of its own.
-TextReader::Buffer* TextReader::takeBuffer(std::unique_ptr<Buffer>& own) {
+TextInput::Buffer* TextInput::takeBuffer(std::unique_ptr<Buffer>& own) {
   static Buffer processBuffer;
   if (!processBufferTaken.test_and_set()) return &processBuffer;
   own = std::make_unique_for_overwrite<Buffer>();
   return own.get();
 }
 
-TextReader::~TextReader() {
+TextInput::~TextInput() {
   if (!storage_) processBufferTaken.clear();
 }
 
-bool TextReader::refill() {
+bool TextInput::refill() {
   if (exhausted_) return false;
   // An interrupt, before the read or during it, stops the reading here; the
   // check after the line ends the run.
@@ -115,11 +115,11 @@ bool TextReader::refill() {
   return false;
 }
 
-void TextReader::tellRest() {
+void TextInput::tellRest() {
   if (listener_) listener_->rest(offsetOf(pos_), {buffer_ + pos_, end_ - pos_});
 }
 
-bool TextReader::interrupted() {
+bool TextInput::interrupted() {
   ioResult_.interrupt();
   base_ += end_;
   pos_ = end_ = 0;
@@ -127,7 +127,7 @@ bool TextReader::interrupted() {
   return false;
 }
 
-std::int32_t TextReader::readAnyNumber() {
+std::int32_t TextInput::readAnyNumber() {
   if (ioResult_.failed()) return 0;
 
   for (;;) {
@@ -174,7 +174,7 @@ std::int32_t TextReader::readAnyNumber() {
   return value.value_or(0);
 }
 
-void TextReader::skipAnyLine() {
+void TextInput::skipAnyLine() {
   if (ioResult_.failed()) return;
 
   while (fill()) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "solver/io_result.h"
 #include "solver/platform.h"
@@ -90,16 +91,18 @@ class ReadListener {
   virtual void rest(std::uint64_t offset, std::string_view bytes) = 0;
 };
 
-class TextReader {
+// The reader's buffer and state, and every step of reading but the two
+// usual ones, which TextReader adds. These steps tell the listener through
+// ReadListener's virtual calls: they run once per read, or for rare bytes.
+class TextInput {
  public:
   // Both must outlive the reader, and so must a listener. A user interrupt
   // during a read is stored in ioResult, as a failure is, and ends the
-  // reading for good. The listener, if any, is told of each step, on the
-  // fast paths too.
-  TextReader(Platform& platform, IoResult& ioResult, ReadListener* listener = nullptr);
-  TextReader(const TextReader&) = delete;
-  TextReader& operator=(const TextReader&) = delete;
-  ~TextReader();
+  // reading for good.
+  TextInput(Platform& platform, IoResult& ioResult, ReadListener* listener);
+  TextInput(const TextInput&) = delete;
+  TextInput& operator=(const TextInput&) = delete;
+  ~TextInput();
 
   // Tells the listener of the bytes read and not consumed, at the end.
   void tellRest();
@@ -108,17 +111,6 @@ class TextReader {
   // that is in front of a 0x1A: no read may meet it again.
   void tellStop() {
     if (listener_ && pos_ < end_ && buffer_[pos_] == kEndOfText) listener_->endOfText(offsetOf(pos_));
-  }
-
-  // Reads one number token: skips bytes of value 0x20 or less, then takes up
-  // to 32 bytes above 0x20. The token is an optional sign and either decimal
-  // digits within the 32-bit signed range or "$" and hexadecimal digits that
-  // fit in 32 bits (taken as a signed pattern). An empty token, at the end of
-  // input or in front of 0x1A, returns 0 and is no error. Any other token that
-  // is not such a number stores 106 and returns 0.
-  [[gnu::always_inline]] std::int32_t readNumber() {
-    std::int32_t value;
-    return readPlainDecimal(value) ? value : readAnyNumber();
   }
 
   // Whether no byte will ever be read again: the input has ended, or the
@@ -130,54 +122,13 @@ class TextReader {
     return pos_ < end_ ? buffer_[pos_] == kEndOfText : exhausted_;
   }
 
-  // Consumes the rest of the current line through its CR and an LF right
-  // after it. Stops in front of 0x1A, or at the end of input.
-  void skipLine() {
-    // The common case inline: the line ends right here, and its CR LF is in
-    // the buffer.
-    if (!ioResult_.failed() && end_ - pos_ >= 2 && buffer_[pos_] == '\r') {
-      const std::size_t from = pos_;
-      const bool lineFeed = buffer_[pos_ + 1] == '\n';
-      pos_ += lineFeed ? 2 : 1;
-      tellSkip(from, lineFeed ? LineEnd::kCrLf : LineEnd::kCr, from, from);
-      return;
-    }
-    skipAnyLine();
-  }
-
- private:
+ protected:
   static constexpr std::size_t kBufferSize = 64 * 1024;
-
-  // The common case, inline and without a loop over the digits: separators,
-  // then an optional sign, one to seven decimal digits and a separator, all
-  // in the buffer. Consumes that and returns true; otherwise consumes at most
-  // the separators and returns false. The fast paths are inlined at every
-  // optimisation level: a judge host builds the one-file validators with
-  // -O2, which would leave each a call.
-  [[gnu::always_inline]] bool readPlainDecimal(std::int32_t& value) {
-    if (ioResult_.failed()) return false;
-    std::size_t pos = pos_;
-    while (pos < end_ && isSeparator(buffer_[pos]) && buffer_[pos] != kEndOfText) ++pos;
-    if (listener_ && pos > pos_) tellSeparators(pos_, pos);
-    pos_ = pos;
-    if (end_ - pos <= kMaxToken) return false;  // the token may run past the buffer
-
-    const char* p = buffer_ + pos;
-    const bool negative = *p == '-';
-    p += negative || *p == '+';
-    std::uint32_t magnitude;
-    const std::size_t digits = decimalPrefix(p, magnitude);
-    if (digits == 0 || !isSeparator(p[digits])) return false;
-    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
-    pos_ = static_cast<std::size_t>(p + digits - buffer_);
-    if (listener_) tellToken(pos, value);
-    return true;
-  }
 
   // Reads the decimal digits at the start of the 8 bytes at p. Returns how
   // many there are, from 1 to 7, with their value; 0 when there are none or
   // all 8 bytes are digits.
-  static std::size_t decimalPrefix(const char* p, std::uint32_t& value) {
+  [[gnu::always_inline]] static std::size_t decimalPrefix(const char* p, std::uint32_t& value) {
     if constexpr (std::endian::native == std::endian::little) {
       constexpr std::uint64_t kOnes = 0x0101010101010101;
       std::uint64_t bytes;
@@ -228,13 +179,9 @@ class TextReader {
   // The offset in the input of buffer_[pos].
   std::uint64_t offsetOf(std::size_t pos) const { return base_ + pos; }
 
-  // Tell the listener of separators from `from` to `to`, and of a plain
-  // decimal token from `from` to pos_.
+  // Tells the listener of separators from `from` to `to`.
   void tellSeparators(std::size_t from, std::size_t to) {
     listener_->separators(offsetOf(from), {buffer_ + from, to - from});
-  }
-  [[gnu::always_inline]] void tellToken(std::size_t from, std::int32_t value) {
-    listener_->token({offsetOf(from), {buffer_ + from, pos_ - from}, value, true, false, false});
   }
 
   // Tells the listener of the line skip's bytes from `from` to pos_, whose
@@ -258,6 +205,79 @@ class TextReader {
   std::size_t end_ = 0;
   std::uint64_t base_ = 0;  // the offset in the input of buffer_[0]
   bool exhausted_ = false;
+};
+
+// The reader: TextInput with the two usual steps inline, telling the
+// listener through its own type. A listener of a final class is then told
+// by direct calls, which the compiler folds into the reading loop; through
+// ReadListener, by virtual calls.
+template <typename Listener = ReadListener>
+class TextReader : public TextInput {
+  static_assert(std::is_base_of_v<ReadListener, Listener>);
+
+ public:
+  // The listener, if any, is told of each step, on the fast paths too.
+  TextReader(Platform& platform, IoResult& ioResult, Listener* listener = nullptr)
+      : TextInput(platform, ioResult, listener), direct_(listener) {}
+
+  // Reads one number token: skips bytes of value 0x20 or less, then takes up
+  // to 32 bytes above 0x20. The token is an optional sign and either decimal
+  // digits within the 32-bit signed range or "$" and hexadecimal digits that
+  // fit in 32 bits (taken as a signed pattern). An empty token, at the end of
+  // input or in front of 0x1A, returns 0 and is no error. Any other token that
+  // is not such a number stores 106 and returns 0.
+  [[gnu::always_inline]] std::int32_t readNumber() {
+    std::int32_t value;
+    return readPlainDecimal(value) ? value : readAnyNumber();
+  }
+
+  // Consumes the rest of the current line through its CR and an LF right
+  // after it. Stops in front of 0x1A, or at the end of input.
+  [[gnu::always_inline]] void skipLine() {
+    // The common case inline: the line ends right here, and its CR LF is in
+    // the buffer.
+    if (!ioResult_.failed() && end_ - pos_ >= 2 && buffer_[pos_] == '\r') {
+      const std::size_t from = pos_;
+      const bool lineFeed = buffer_[pos_ + 1] == '\n';
+      pos_ += lineFeed ? 2 : 1;
+      if (direct_) {
+        direct_->lineSkip(
+            {offsetOf(from), {buffer_ + from, pos_ - from}, 0, 0, lineFeed ? LineEnd::kCrLf : LineEnd::kCr});
+      }
+      return;
+    }
+    skipAnyLine();
+  }
+
+ private:
+  // The common case, inline and without a loop over the digits: separators,
+  // then an optional sign, one to seven decimal digits and a separator, all
+  // in the buffer. Consumes that and returns true; otherwise consumes at most
+  // the separators and returns false. The fast paths are inlined at every
+  // optimisation level: a judge host builds the one-file validators with
+  // -O2, which would leave each a call.
+  [[gnu::always_inline]] bool readPlainDecimal(std::int32_t& value) {
+    if (ioResult_.failed()) return false;
+    std::size_t pos = pos_;
+    while (pos < end_ && isSeparator(buffer_[pos]) && buffer_[pos] != kEndOfText) ++pos;
+    if (direct_ && pos > pos_) direct_->separators(offsetOf(pos_), {buffer_ + pos_, pos - pos_});
+    pos_ = pos;
+    if (end_ - pos <= kMaxToken) return false;  // the token may run past the buffer
+
+    const char* p = buffer_ + pos;
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    std::uint32_t magnitude;
+    const std::size_t digits = decimalPrefix(p, magnitude);
+    if (digits == 0 || !isSeparator(p[digits])) return false;
+    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    pos_ = static_cast<std::size_t>(p + digits - buffer_);
+    if (direct_) direct_->token({offsetOf(pos), {buffer_ + pos, pos_ - pos}, value, true, false, false});
+    return true;
+  }
+
+  // The listener of TextInput, by its own type.
+  Listener* const direct_;
 };
 
 }  // namespace solver

@@ -54,7 +54,7 @@ std::size_t nextControl(std::string_view bytes, std::size_t k) {
 class Linter final : public solver::SolveListener {
  public:
   // Reading events, in the order the reader meets the bytes.
-  void separators(std::uint64_t, std::string_view bytes) override {
+  [[gnu::always_inline]] void separators(std::uint64_t, std::string_view bytes) override {
     if (bytes.size() == 1 && bytes[0] == ' ') {  // the usual one
       lines_.passWord(1);
       return;
@@ -65,6 +65,7 @@ class Linter final : public solver::SolveListener {
   // Every other run of separators, out of line so that the usual one costs
   // no stack frame.
   [[gnu::noinline]] void anySeparators(std::string_view bytes) {
+    plainSoFar_ = false;
     for (std::size_t k = nextControl(bytes, 0); k < bytes.size(); k = nextControl(bytes, k + 1)) {
       if (!isHiddenControl(bytes[k])) continue;
       const Place at = lines_.at(bytes, k);
@@ -80,16 +81,22 @@ class Linter final : public solver::SolveListener {
 
   // The usual token, a number within 16 bits, costs a few stores; the rest
   // is out of line.
-  void token(const solver::TokenRead& t) override {
+  [[gnu::always_inline]] void token(const solver::TokenRead& t) override {
     const Place at = lines_.passWord(t.bytes.size());
-    if ((t.split || !t.isNumber || t.hexadecimal) && !oddToken(t, at)) return;
+    if (t.split || !t.isNumber || t.hexadecimal) {
+      plainSoFar_ = false;
+      if (!oddToken(t, at)) return;
+    }
     if (tokens_ < 2) {
       Token& kept = line_[tokens_];
       kept.at = at;
       kept.value = t.value;
       kept.size = 0;
       // Only a number beyond 16 bits is shown in a finding.
-      if (low16(t.value) != t.value) keepText(kept, t.bytes);
+      if (low16(t.value) != t.value) {
+        plainSoFar_ = false;
+        keepText(kept, t.bytes);
+      }
     }
     ++tokens_;
   }
@@ -131,7 +138,7 @@ class Linter final : public solver::SolveListener {
   }
 
 
-  void lineSkip(const solver::SkipRead& part) override {
+  [[gnu::always_inline]] void lineSkip(const solver::SkipRead& part) override {
     if (part.lineEndAt == 0 && part.end == solver::LineEnd::kCrLf && part.bytes.size() == 2) {
       // The line ends right here, the usual case.
       lines_.passCrLf();
@@ -142,6 +149,7 @@ class Linter final : public solver::SolveListener {
   }
 
   [[gnu::noinline]] void anyLineSkip(const solver::SkipRead& part) {
+    plainSoFar_ = false;
     using solver::LineEnd;
     const std::string_view bytes = part.bytes;
     const LineEnd end = part.end;
@@ -217,8 +225,8 @@ class Linter final : public solver::SolveListener {
 
   // The usual pair, two numbers within 16 bits on one line that ends right
   // after them, only counts the distinct values; the rest is out of line.
-  void pair(std::int32_t index, std::int16_t, std::int16_t, std::int32_t values) override {
-    if (!plainPair() || skip_.touched()) return anyPairLine(index, values);
+  [[gnu::always_inline]] void pair(std::int32_t index, std::int16_t, std::int16_t, std::int32_t values) override {
+    if (tokens_ != 2 || !plainSoFar_) return anyPairLine(index, values);
     counted(values, line_[0].at);
     newLine();
   }
@@ -331,6 +339,7 @@ class Linter final : public solver::SolveListener {
     newLine();
   }
   void newLine() {
+    plainSoFar_ = true;
     skip_.end = solver::LineEnd::kNotYet;
     tokens_ = 0;
   }
@@ -424,6 +433,9 @@ class Linter final : public solver::SolveListener {
   std::uint64_t zeroPairs_ = 0;  // pairs past the end of the text, so far
   Token line_[2];           // the first two numbers of the current line
   std::size_t tokens_ = 0;  // the numbers read on it
+  // Whether the current line has passed only single blanks, numbers within
+  // 16 bits and a CR LF at once: then two numbers make a plain pair.
+  bool plainSoFar_ = true;
   Skip skip_;
   std::optional<Place> crAtPartEnd_;  // the CR that ended the last part of the skip, if it did
   std::optional<Place> endOfText_;    // the 0x1A the solver stopped at
