@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "solver/byte_search.h"
+
 namespace solver {
 namespace {
 
@@ -28,6 +30,35 @@ std::size_t separatorRun(const char* p, const char* end) {
   }
   while (p < end && isSeparator(*p) && *p != kEndOfText) ++p;
   return static_cast<std::size_t>(p - from);
+}
+
+// Where, in the bytes before a line skip, the line's CR is, a 0x1A before
+// it, and the first LF before either; each at `size` when there is none. No
+// CR is looked for past a 0x1A, which ends the skip.
+struct LineBytes {
+  std::size_t cr;
+  std::size_t endOfText;
+  std::size_t lineFeed;
+};
+
+// The reader alone needs no LF: its CR, then a 0x1A before it.
+LineBytes findAlone(const char* bytes, std::size_t size) {
+  const void* cr = std::memchr(bytes, '\r', size);
+  const std::size_t crAt = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes) : size;
+  const void* eot = crAt != 0 ? std::memchr(bytes, kEndOfText, crAt) : nullptr;
+  return {crAt, eot ? static_cast<std::size_t>(static_cast<const char*>(eot) - bytes) : size, size};
+}
+
+// With a listener: the first of the three in one pass, and only after an LF
+// the rest as the reader alone finds it.
+LineBytes findListened(const char* bytes, std::size_t size) {
+  const std::size_t first = findLineBreakOrEndOfText({bytes, size});
+  if (first == size) return {size, size, size};
+  if (bytes[first] == '\r') return {first, size, size};
+  if (bytes[first] == kEndOfText) return {size, first, size};
+  const std::size_t next = first + 1;
+  const LineBytes rest = findAlone(bytes + next, size - next);
+  return {next + rest.cr, next + rest.endOfText, first};
 }
 
 int hexDigitValue(unsigned char c) {
@@ -181,18 +212,13 @@ void TextInput::skipAnyLine() {
     const std::size_t from = pos_;
     const char* const bytes = buffer_ + pos_;
     const std::size_t available = end_ - pos_;
-    const char* cr = static_cast<const char*>(std::memchr(bytes, '\r', available));
-    const std::size_t lineLength = cr ? static_cast<std::size_t>(cr - bytes) : available;
-    const void* eot = lineLength != 0 ? std::memchr(bytes, kEndOfText, lineLength) : nullptr;
+    const LineBytes line = listener_ ? findListened(bytes, available) : findAlone(bytes, available);
+    const std::size_t lineLength = line.cr;
+    const bool cr = line.cr < available;
+    const bool eot = line.endOfText < line.cr;
     // The text of the line, to its CR or the 0x1A.
-    const std::size_t text = eot ? static_cast<std::size_t>(static_cast<const char*>(eot) - bytes) : lineLength;
-    // A listener also hears of the first LF of that text, which the reader
-    // itself has no use for.
-    std::size_t lineFeed = text;
-    if (listener_) {
-      const void* feed = text != 0 ? std::memchr(bytes, '\n', text) : nullptr;
-      if (feed) lineFeed = static_cast<std::size_t>(static_cast<const char*>(feed) - bytes);
-    }
+    const std::size_t text = eot ? line.endOfText : lineLength;
+    const std::size_t lineFeed = std::min(line.lineFeed, text);
     if (eot) {
       pos_ += text;
       tellSkip(from, LineEnd::kAtEndOfText, pos_, from + lineFeed);
