@@ -18,9 +18,9 @@ struct Place {
 class Lines {
  public:
   // The place of the next byte, c.
-  Place next(char c) const { return {line_ + (pendingCr_ && c != '\n'), offset_}; }
+  Place next(char c) const { return {nextLine_ - (pendingCr_ && c == '\n'), offset_}; }
   // The place after the last byte, where nothing more follows.
-  Place atEnd() const { return {line_ + pendingCr_, offset_}; }
+  Place atEnd() const { return {nextLine_, offset_}; }
   // The place of bytes[k], bytes being the next bytes, which pass up to k.
   Place at(std::string_view bytes, std::size_t k) {
     pass(bytes.substr(done_, k - done_));
@@ -30,15 +30,14 @@ class Lines {
   // Passes `size` bytes that hold no CR or LF (a token), and gives the
   // place of the first.
   Place passWord(std::size_t size) {
-    const Place first = {line_ + pendingCr_, offset_};
-    line_ = first.line;
+    const Place first = {nextLine_, offset_};
     pendingCr_ = false;
     offset_ += size;
     return first;
   }
   // Passes a CR LF.
   void passCrLf() {
-    line_ += 1 + pendingCr_;
+    ++nextLine_;
     pendingCr_ = false;
     offset_ += 2;
   }
@@ -58,25 +57,28 @@ class Lines {
  private:
   void pass(std::string_view bytes) {
     if (bytes.empty()) return;
-    if (pendingCr_ && bytes.front() != '\n') ++line_;
+    std::uint64_t line = nextLine_ - (pendingCr_ && bytes.front() == '\n');
     if (bytes.size() < kShortPass) {
       // Most passes are a blank or a line end: a plain loop beats a search.
       for (std::size_t k = 0; k < bytes.size(); ++k) {
-        line_ += bytes[k] == '\n' || (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] != '\n');
+        line += bytes[k] == '\n' || (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] != '\n');
       }
     } else {
-      for (std::size_t k = 0; (k = bytes.find('\n', k)) != std::string_view::npos; ++k) ++line_;
+      for (std::size_t k = 0; (k = bytes.find('\n', k)) != std::string_view::npos; ++k) ++line;
       for (std::size_t k = 0; (k = bytes.find('\r', k)) != std::string_view::npos; ++k) {
-        if (k + 1 < bytes.size() && bytes[k + 1] != '\n') ++line_;
+        if (k + 1 < bytes.size() && bytes[k + 1] != '\n') ++line;
       }
     }
     pendingCr_ = bytes.back() == '\r';
+    nextLine_ = line + pendingCr_;
     offset_ += bytes.size();
   }
 
   static constexpr std::size_t kShortPass = 16;
 
-  std::uint64_t line_ = 1;
+  // The line of the next byte, unless that is the LF of a CR LF, which is
+  // on the line the CR ends.
+  std::uint64_t nextLine_ = 1;
   std::uint64_t offset_ = 0;
   bool pendingCr_ = false;  // the last byte was a CR: the next, unless an LF, starts a line
   std::size_t done_ = 0;    // of the bytes at() works through

@@ -141,8 +141,9 @@ class Linter final : public solver::SolveListener {
   [[gnu::always_inline]] void lineSkip(const solver::SkipRead& part) override {
     if (part.lineEndAt == 0 && part.end == solver::LineEnd::kCrLf && part.bytes.size() == 2) {
       // The line ends right here, the usual case.
+      // The skip's end is not kept: its findings name only an end at the
+      // end of the input, and this is none.
       lines_.passCrLf();
-      skip_.end = part.end;
       return;
     }
     anyLineSkip(part);
