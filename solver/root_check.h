@@ -93,11 +93,11 @@ template <typename Listener>
 [[noreturn]] void solveWith(Platform& platform, Listener* listener) {
   IoResult ioResult;
   TextWriter output(platform, ioResult);
-  TextReader<Listener> input(platform, ioResult, listener);
+  TextReader input(platform, ioResult);
   NodeTable& table = freshTable();
 
-  const std::int16_t n = low16(input.readNumber());
-  input.skipLine();
+  const std::int16_t n = low16(input.readNumber(listener));
+  input.skipLine(listener);
   checkIo(output, kAfterPairCount);
   if (listener) listener->pairCount(n);
 
@@ -105,14 +105,14 @@ template <typename Listener>
     // Past the end of the text every pair left reads as (0, 0), with no
     // read and nothing to check: they are tallied at once.
     if (input.atEndOfText()) {
-      input.tellStop();
+      input.tellStop(listener);
       tallyZeroPairs(table, n - pair + 1);
       if (listener) listener->zeroPairs(pair, n - pair + 1, table.count);
       break;
     }
-    const std::int16_t x = low16(input.readNumber());
-    const std::int16_t y = low16(input.readNumber());
-    input.skipLine();
+    const std::int16_t x = low16(input.readNumber(listener));
+    const std::int16_t y = low16(input.readNumber(listener));
+    input.skipLine(listener);
     checkIo(output, kAfterPair);
 
     if (findRow(table, x) > table.count) appendRow(table, x, 0);
@@ -125,7 +125,7 @@ template <typename Listener>
     if (listener) listener->pair(pair, x, y, table.count);
   }
 
-  input.tellRest();
+  input.tellRest(listener);
   answer(table, output);
 }
 

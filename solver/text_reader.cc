@@ -107,8 +107,8 @@ std::optional<std::int32_t> convertToken(const char* at, const char* end) {
   return static_cast<std::int32_t>(negative ? 0 - magnitude : magnitude);
 }
 
-TextInput::TextInput(Platform& platform, IoResult& ioResult, ReadListener* listener)
-    : platform_(platform), ioResult_(ioResult), listener_(listener),
+TextReader::TextReader(Platform& platform, IoResult& ioResult)
+    : platform_(platform), ioResult_(ioResult),
       buffer_(takeBuffer(storage_)->bytes) {}
 
 namespace {
@@ -119,18 +119,18 @@ std::atomic_flag processBufferTaken;
 // process that solves many times over (the linter, tests, fuzzing) then
 // reuses it instead of taking 64 KiB from the heap for every run. A reader
 // made while another still holds it takes a buffer of its own.
-TextInput::Buffer* TextInput::takeBuffer(std::unique_ptr<Buffer>& own) {
+TextReader::Buffer* TextReader::takeBuffer(std::unique_ptr<Buffer>& own) {
   static Buffer processBuffer;
   if (!processBufferTaken.test_and_set()) return &processBuffer;
   own = std::make_unique_for_overwrite<Buffer>();
   return own.get();
 }
 
-TextInput::~TextInput() {
+TextReader::~TextReader() {
   if (!storage_) processBufferTaken.clear();
 }
 
-bool TextInput::refill() {
+bool TextReader::refill() {
   if (exhausted_) return false;
   // An interrupt, before the read or during it, stops the reading here; the
   // check after the line ends the run.
@@ -146,11 +146,11 @@ bool TextInput::refill() {
   return false;
 }
 
-void TextInput::tellRest() {
-  if (listener_) listener_->rest(offsetOf(pos_), {buffer_ + pos_, end_ - pos_});
+void TextReader::tellRest(ReadListener* listener) {
+  if (listener) listener->rest(offsetOf(pos_), {buffer_ + pos_, end_ - pos_});
 }
 
-bool TextInput::interrupted() {
+bool TextReader::interrupted() {
   ioResult_.interrupt();
   base_ += end_;
   pos_ = end_ = 0;
@@ -158,17 +158,17 @@ bool TextInput::interrupted() {
   return false;
 }
 
-std::int32_t TextInput::readAnyNumber() {
+std::int32_t TextReader::readAnyNumber(ReadListener* listener) {
   if (ioResult_.failed()) return 0;
 
   for (;;) {
     if (!fill()) return 0;
     const std::size_t from = pos_;
     pos_ += separatorRun(buffer_ + pos_, buffer_ + end_);
-    if (listener_ && pos_ > from) tellSeparators(from, pos_);
+    if (listener && pos_ > from) listener->separators(offsetOf(from), {buffer_ + from, pos_ - from});
     if (pos_ == end_) continue;
     if (buffer_[pos_] != kEndOfText) break;
-    if (listener_) listener_->endOfText(offsetOf(pos_));
+    if (listener) listener->endOfText(offsetOf(pos_));
     return 0;
   }
 
@@ -190,7 +190,7 @@ std::int32_t TextInput::readAnyNumber() {
 
   const std::optional<std::int32_t> value = convertToken(token, token + length);
   if (!value) ioResult_.failWithInvalidNumberOverRead();
-  if (listener_) {
+  if (listener) {
     // Whether a 33rd byte follows may take a refill, which would overwrite
     // a token still in the buffer.
     if (length == kMaxToken && token != copy && pos_ == end_) {
@@ -200,19 +200,19 @@ std::int32_t TextInput::readAnyNumber() {
     const bool split = length == kMaxToken && fill() && !isSeparator(buffer_[pos_]);
     const bool sign = length > 0 && (token[0] == '-' || token[0] == '+');
     const bool hexadecimal = value && token[sign ? 1 : 0] == '$';
-    listener_->token({at, {token, length}, value.value_or(0), value.has_value(), split, hexadecimal});
+    listener->token({at, {token, length}, value.value_or(0), value.has_value(), split, hexadecimal});
   }
   return value.value_or(0);
 }
 
-void TextInput::skipAnyLine() {
+void TextReader::skipAnyLine(ReadListener* listener) {
   if (ioResult_.failed()) return;
 
   while (fill()) {
     const std::size_t from = pos_;
     const char* const bytes = buffer_ + pos_;
     const std::size_t available = end_ - pos_;
-    const LineBytes line = listener_ ? findListened(bytes, available) : findAlone(bytes, available);
+    const LineBytes line = listener ? findListened(bytes, available) : findAlone(bytes, available);
     const std::size_t lineLength = line.cr;
     const bool cr = line.cr < available;
     const bool eot = line.endOfText < line.cr;
@@ -221,13 +221,13 @@ void TextInput::skipAnyLine() {
     const std::size_t lineFeed = std::min(line.lineFeed, text);
     if (eot) {
       pos_ += text;
-      tellSkip(from, LineEnd::kAtEndOfText, pos_, from + lineFeed);
-      if (listener_) listener_->endOfText(offsetOf(pos_));
+      tellSkip(listener, from, LineEnd::kAtEndOfText, pos_, from + lineFeed);
+      if (listener) listener->endOfText(offsetOf(pos_));
       return;
     }
     pos_ += lineLength;
     if (!cr) {
-      tellSkip(from, LineEnd::kNotYet, pos_, from + lineFeed);
+      tellSkip(listener, from, LineEnd::kNotYet, pos_, from + lineFeed);
       continue;
     }
     const std::size_t lineEnd = pos_;
@@ -235,18 +235,18 @@ void TextInput::skipAnyLine() {
     if (pos_ < end_) {
       const bool lineFeedAfter = buffer_[pos_] == '\n';
       pos_ += lineFeedAfter;
-      tellSkip(from, lineFeedAfter ? LineEnd::kCrLf : LineEnd::kCr, lineEnd, from + lineFeed);
+      tellSkip(listener, from, lineFeedAfter ? LineEnd::kCrLf : LineEnd::kCr, lineEnd, from + lineFeed);
       return;
     }
     // The CR ends the buffer: an LF after it comes with the next read.
-    tellSkip(from, LineEnd::kNotYet, lineEnd, from + lineFeed);
+    tellSkip(listener, from, LineEnd::kNotYet, lineEnd, from + lineFeed);
     const bool lineFeedAfter = fill() && buffer_[pos_] == '\n';
     const std::size_t next = pos_;
     pos_ += lineFeedAfter;
-    tellSkip(next, lineFeedAfter ? LineEnd::kCrLf : LineEnd::kCr, next, next);
+    tellSkip(listener, next, lineFeedAfter ? LineEnd::kCrLf : LineEnd::kCr, next, next);
     return;
   }
-  tellSkip(pos_, LineEnd::kEndOfInput, pos_, pos_);
+  tellSkip(listener, pos_, LineEnd::kEndOfInput, pos_, pos_);
 }
 
 }  // namespace solver

@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <type_traits>
 
 #include "solver/io_result.h"
 #include "solver/platform.h"
@@ -91,26 +90,51 @@ class ReadListener {
   virtual void rest(std::uint64_t offset, std::string_view bytes) = 0;
 };
 
-// The reader's buffer and state, and every step of reading but the two
-// usual ones, which TextReader adds. These steps tell the listener through
-// ReadListener's virtual calls: they run once per read, or for rare bytes.
-class TextInput {
+// Reads the test's text. Each step takes the listener to tell of what it
+// does, or none: a listener's own type, when it is a final class, makes its
+// events direct calls that the compiler folds into the reading loop, and the
+// compiler sees that no event changes what the reader holds; through
+// ReadListener the usual steps make virtual calls. The rare steps always
+// tell through ReadListener: they run once per read, or for rare bytes.
+// Every step of one reading takes the same listener.
+class TextReader {
  public:
-  // Both must outlive the reader, and so must a listener. A user interrupt
-  // during a read is stored in ioResult, as a failure is, and ends the
-  // reading for good.
-  TextInput(Platform& platform, IoResult& ioResult, ReadListener* listener);
-  TextInput(const TextInput&) = delete;
-  TextInput& operator=(const TextInput&) = delete;
-  ~TextInput();
+  // Both must outlive the reader. A user interrupt during a read is stored
+  // in ioResult, as a failure is, and ends the reading for good.
+  TextReader(Platform& platform, IoResult& ioResult);
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
 
-  // Tells the listener of the bytes read and not consumed, at the end.
-  void tellRest();
+  // Reads one number token: skips bytes of value 0x20 or less, then takes up
+  // to 32 bytes above 0x20. The token is an optional sign and either decimal
+  // digits within the 32-bit signed range or "$" and hexadecimal digits that
+  // fit in 32 bits (taken as a signed pattern). An empty token, at the end of
+  // input or in front of 0x1A, returns 0 and is no error. Any other token that
+  // is not such a number stores 106 and returns 0.
+  template <typename Listener = ReadListener>
+  [[gnu::always_inline]] std::int32_t readNumber(Listener* listener = nullptr) {
+    std::int32_t value;
+    return readPlainDecimal(value, listener) ? value : readAnyNumber(listener);
+  }
 
-  // Tells the listener that the reading stops where the reader stands, when
-  // that is in front of a 0x1A: no read may meet it again.
-  void tellStop() {
-    if (listener_ && pos_ < end_ && buffer_[pos_] == kEndOfText) listener_->endOfText(offsetOf(pos_));
+  // Consumes the rest of the current line through its CR and an LF right
+  // after it. Stops in front of 0x1A, or at the end of input.
+  template <typename Listener = ReadListener>
+  [[gnu::always_inline]] void skipLine(Listener* listener = nullptr) {
+    // The common case inline: the line ends right here, and its CR LF is in
+    // the buffer.
+    if (!ioResult_.failed() && end_ - pos_ >= 2 && buffer_[pos_] == '\r') {
+      const std::size_t from = pos_;
+      const bool lineFeed = buffer_[pos_ + 1] == '\n';
+      pos_ += lineFeed ? 2 : 1;
+      if (listener) {
+        listener->lineSkip(
+            {offsetOf(from), {buffer_ + from, pos_ - from}, 0, 0, lineFeed ? LineEnd::kCrLf : LineEnd::kCr});
+      }
+      return;
+    }
+    skipAnyLine(listener);
   }
 
   // Whether no byte will ever be read again: the input has ended, or the
@@ -122,8 +146,50 @@ class TextInput {
     return pos_ < end_ ? buffer_[pos_] == kEndOfText : exhausted_;
   }
 
- protected:
+  // Tells the listener that the reading stops where the reader stands, when
+  // that is in front of a 0x1A: no read may meet it again.
+  void tellStop(ReadListener* listener) {
+    if (listener && pos_ < end_ && buffer_[pos_] == kEndOfText) listener->endOfText(offsetOf(pos_));
+  }
+
+  // Tells the listener of the bytes read and not consumed, at the end.
+  void tellRest(ReadListener* listener);
+
+ private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  // The common case, inline and without a loop over the digits: separators,
+  // then an optional sign, one to seven decimal digits and a separator, all
+  // in the buffer. Consumes that and returns true; otherwise consumes at most
+  // the separators and returns false. The fast paths are inlined at every
+  // optimisation level: a judge host builds the one-file validators with
+  // -O2, which would leave each a call.
+  template <typename Listener>
+  [[gnu::always_inline]] bool readPlainDecimal(std::int32_t& value, Listener* listener) {
+    if (ioResult_.failed()) return false;
+    // No listener can change the reader, so what it holds is read once and
+    // not again after each event.
+    const char* const buffer = buffer_;
+    const std::size_t end = end_;
+    const std::size_t from = pos_;
+    std::size_t pos = from;
+    while (pos < end && isSeparator(buffer[pos]) && buffer[pos] != kEndOfText) ++pos;
+    pos_ = pos;
+    if (listener && pos > from) listener->separators(offsetOf(from), {buffer + from, pos - from});
+    if (end - pos <= kMaxToken) return false;  // the token may run past the buffer
+
+    const char* p = buffer + pos;
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    std::uint32_t magnitude;
+    const std::size_t digits = decimalPrefix(p, magnitude);
+    if (digits == 0 || !isSeparator(p[digits])) return false;
+    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    const auto tokenEnd = static_cast<std::size_t>(p + digits - buffer);
+    pos_ = tokenEnd;
+    if (listener) listener->token({offsetOf(pos), {buffer + pos, tokenEnd - pos}, value, true, false, false});
+    return true;
+  }
 
   // Reads the decimal digits at the start of the 8 bytes at p. Returns how
   // many there are, from 1 to 7, with their value; 0 when there are none or
@@ -158,10 +224,10 @@ class TextInput {
   }
 
   // Every other token, and every read that meets the end of the buffer.
-  std::int32_t readAnyNumber();
+  std::int32_t readAnyNumber(ReadListener* listener);
 
   // Every other line end.
-  void skipAnyLine();
+  void skipAnyLine(ReadListener* listener);
 
   // Makes at least one unread byte available. False at the end of input or
   // after a failed read, both of which are final.
@@ -179,16 +245,12 @@ class TextInput {
   // The offset in the input of buffer_[pos].
   std::uint64_t offsetOf(std::size_t pos) const { return base_ + pos; }
 
-  // Tells the listener of separators from `from` to `to`.
-  void tellSeparators(std::size_t from, std::size_t to) {
-    listener_->separators(offsetOf(from), {buffer_ + from, to - from});
-  }
-
-  // Tells the listener of the line skip's bytes from `from` to pos_, whose
-  // line end starts at lineEnd and whose first LF before it is at lineFeed.
-  void tellSkip(std::size_t from, LineEnd end, std::size_t lineEnd, std::size_t lineFeed) {
-    if (listener_) {
-      listener_->lineSkip({offsetOf(from), {buffer_ + from, pos_ - from}, lineEnd - from, lineFeed - from, end});
+  // Tells the listener, if any, of the line skip's bytes from `from` to
+  // pos_, whose line end starts at lineEnd and whose first LF before it is
+  // at lineFeed.
+  void tellSkip(ReadListener* listener, std::size_t from, LineEnd end, std::size_t lineEnd, std::size_t lineFeed) {
+    if (listener) {
+      listener->lineSkip({offsetOf(from), {buffer_ + from, pos_ - from}, lineEnd - from, lineFeed - from, end});
     }
   }
 
@@ -198,86 +260,12 @@ class TextInput {
 
   Platform& platform_;
   IoResult& ioResult_;
-  ReadListener* const listener_;
   std::unique_ptr<Buffer> storage_;  // empty while the process's buffer is held
   char* const buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   std::uint64_t base_ = 0;  // the offset in the input of buffer_[0]
   bool exhausted_ = false;
-};
-
-// The reader: TextInput with the two usual steps inline, telling the
-// listener through its own type. A listener of a final class is then told
-// by direct calls, which the compiler folds into the reading loop; through
-// ReadListener, by virtual calls.
-template <typename Listener = ReadListener>
-class TextReader : public TextInput {
-  static_assert(std::is_base_of_v<ReadListener, Listener>);
-
- public:
-  // The listener, if any, is told of each step, on the fast paths too.
-  TextReader(Platform& platform, IoResult& ioResult, Listener* listener = nullptr)
-      : TextInput(platform, ioResult, listener), direct_(listener) {}
-
-  // Reads one number token: skips bytes of value 0x20 or less, then takes up
-  // to 32 bytes above 0x20. The token is an optional sign and either decimal
-  // digits within the 32-bit signed range or "$" and hexadecimal digits that
-  // fit in 32 bits (taken as a signed pattern). An empty token, at the end of
-  // input or in front of 0x1A, returns 0 and is no error. Any other token that
-  // is not such a number stores 106 and returns 0.
-  [[gnu::always_inline]] std::int32_t readNumber() {
-    std::int32_t value;
-    return readPlainDecimal(value) ? value : readAnyNumber();
-  }
-
-  // Consumes the rest of the current line through its CR and an LF right
-  // after it. Stops in front of 0x1A, or at the end of input.
-  [[gnu::always_inline]] void skipLine() {
-    // The common case inline: the line ends right here, and its CR LF is in
-    // the buffer.
-    if (!ioResult_.failed() && end_ - pos_ >= 2 && buffer_[pos_] == '\r') {
-      const std::size_t from = pos_;
-      const bool lineFeed = buffer_[pos_ + 1] == '\n';
-      pos_ += lineFeed ? 2 : 1;
-      if (direct_) {
-        direct_->lineSkip(
-            {offsetOf(from), {buffer_ + from, pos_ - from}, 0, 0, lineFeed ? LineEnd::kCrLf : LineEnd::kCr});
-      }
-      return;
-    }
-    skipAnyLine();
-  }
-
- private:
-  // The common case, inline and without a loop over the digits: separators,
-  // then an optional sign, one to seven decimal digits and a separator, all
-  // in the buffer. Consumes that and returns true; otherwise consumes at most
-  // the separators and returns false. The fast paths are inlined at every
-  // optimisation level: a judge host builds the one-file validators with
-  // -O2, which would leave each a call.
-  [[gnu::always_inline]] bool readPlainDecimal(std::int32_t& value) {
-    if (ioResult_.failed()) return false;
-    std::size_t pos = pos_;
-    while (pos < end_ && isSeparator(buffer_[pos]) && buffer_[pos] != kEndOfText) ++pos;
-    if (direct_ && pos > pos_) direct_->separators(offsetOf(pos_), {buffer_ + pos_, pos - pos_});
-    pos_ = pos;
-    if (end_ - pos <= kMaxToken) return false;  // the token may run past the buffer
-
-    const char* p = buffer_ + pos;
-    const bool negative = *p == '-';
-    p += negative || *p == '+';
-    std::uint32_t magnitude;
-    const std::size_t digits = decimalPrefix(p, magnitude);
-    if (digits == 0 || !isSeparator(p[digits])) return false;
-    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
-    pos_ = static_cast<std::size_t>(p + digits - buffer_);
-    if (direct_) direct_->token({offsetOf(pos), {buffer_ + pos, pos_ - pos}, value, true, false, false});
-    return true;
-  }
-
-  // The listener of TextInput, by its own type.
-  Listener* const direct_;
 };
 
 }  // namespace solver

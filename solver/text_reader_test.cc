@@ -35,7 +35,7 @@ std::vector<std::string> trace(const std::string& input, std::size_t chunk, std:
 class TextReaderTest : public ::testing::Test {
  protected:
   // Built on first use, so that a test sets up the fake first.
-  TextReader<>& reader() {
+  TextReader& reader() {
     if (!reader_) reader_.emplace(platform, ioResult);
     return *reader_;
   }
@@ -46,7 +46,7 @@ class TextReaderTest : public ::testing::Test {
   IoResult ioResult;
 
  private:
-  std::optional<TextReader<>> reader_;
+  std::optional<TextReader> reader_;
 };
 
 struct TokenCase {
@@ -240,7 +240,7 @@ TEST(TextReaderBuffers, ReadersAliveAtOnceKeepTheirOwnBytes) {
     }
     FakePlatform platform;
     IoResult ioResult;
-    std::optional<TextReader<>> reader;
+    std::optional<TextReader> reader;
   };
   Reading first(100'000), second(200'000);
   for (int k = 0; k < 10'000; ++k) {
