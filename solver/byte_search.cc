@@ -4,6 +4,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define SOLVER_X86_64_VECTORS 1
 #endif
@@ -37,7 +38,7 @@ std::size_t findByWords(std::string_view bytes) {
     std::uint64_t x;
     std::memcpy(&x, bytes.data() + k, sizeof x);
     if (((x - kOnes * (kHighest + 1)) & ~x & (kOnes * 0x80)) == 0) continue;
-    const std::size_t in = findByBytes(bytes.substr(0, k + 8), k);
+    const std::size_t in = findByBytes({bytes.data(), k + 8}, k);
     if (in < k + 8) return in;
   }
   return findByBytes(bytes, k);
@@ -91,13 +92,24 @@ std::size_t findBySse2(std::string_view bytes) {
   }
   // Leaves the wide registers clean before the narrow code that follows.
   _mm256_zeroupper();
-  return findBySse2(bytes.substr(k)) + k;
+  return findBySse2({bytes.data() + k, bytes.size() - k}) + k;
 }
 
+// Whether the processor has AVX2 and the system keeps its registers (XCR0
+// holds the SSE and AVX state), asked the first time a search runs. The
+// solver never runs one, so it asks nothing: the compiler's own check
+// (__builtin_cpu_supports) would ask the processor in a constructor of every
+// program that links it, and each question leaves a virtual machine.
 bool hasAvx2() {
   static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 0x6) != 0x6) return false;
+    if (__get_cpuid_max(0, nullptr) < 7) return false;
+    __cpuid_count(7, 0, a, b, c, d);
+    return (b & bit_AVX2) != 0;
   }();
   return has;
 }
@@ -113,14 +125,15 @@ std::size_t findLineBreakOrEndOfText(std::string_view bytes) {
 #endif
 }
 
-std::vector<ByteSearch> lineBreakSearches() {
-  std::vector<ByteSearch> searches;
+std::span<const ByteSearch> lineBreakSearches() {
+  // Static, not a vector: the solver links this unit, and needs no heap.
 #ifdef SOLVER_X86_64_VECTORS
-  if (hasAvx2()) searches.push_back({"avx2", findByAvx2});
-  searches.push_back({"sse2", findBySse2});
+  static constexpr ByteSearch kSearches[] = {{"avx2", findByAvx2}, {"sse2", findBySse2}, {"words", findByWords}};
+  return std::span(kSearches).subspan(hasAvx2() ? 0 : 1);
+#else
+  static constexpr ByteSearch kSearches[] = {{"words", findByWords}};
+  return kSearches;
 #endif
-  searches.push_back({"words", findByWords});
-  return searches;
 }
 
 }  // namespace solver

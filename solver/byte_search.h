@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace solver {
 
@@ -22,6 +22,6 @@ struct ByteSearch {
   const char* name;
   std::size_t (*find)(std::string_view bytes);
 };
-std::vector<ByteSearch> lineBreakSearches();
+std::span<const ByteSearch> lineBreakSearches();
 
 }  // namespace solver

@@ -184,7 +184,11 @@ class TextReader {
     std::uint32_t magnitude;
     const std::size_t digits = decimalPrefix(p, magnitude);
     if (digits == 0 || !isSeparator(p[digits])) return false;
-    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    // The sign without a branch: half the numbers of a test may be negative,
+    // in no order a predictor could learn. (m ^ mask) - mask is m for a mask
+    // of 0, and -m for a mask of all ones.
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(negative);
+    value = static_cast<std::int32_t>((magnitude ^ mask) - mask);
     const auto tokenEnd = static_cast<std::size_t>(p + digits - buffer);
     pos_ = tokenEnd;
     if (listener) listener->token({offsetOf(pos), {buffer + pos, tokenEnd - pos}, value, true, false, false});
