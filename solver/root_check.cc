@@ -10,7 +10,7 @@ namespace solver {
 NodeTable& freshTable() {
   static NodeTable table;
   for (std::int32_t row = 1; row <= table.count; ++row) {
-    table.rowOf[static_cast<std::uint16_t>(table.rows[row].value)] = 0;
+    table.rowOf[indexOf(table.rows[row].value)] = 0;
     table.rows[row] = {};
   }
   table.count = 0;

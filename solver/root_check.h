@@ -35,10 +35,13 @@ struct NodeTable {
   std::array<std::uint16_t, 65536> rowOf{};    // by value as unsigned 16 bits; 0: no row yet
 };
 
+// Where v's row number stands in rowOf.
+inline std::uint16_t indexOf(std::int16_t v) { return static_cast<std::uint16_t>(v); }
+
 // The number of the row whose value is v, or count + 1 when there is none
 // yet: the number at which the caller appends it.
 inline std::int32_t findRow(const NodeTable& table, std::int16_t v) {
-  const std::int32_t row = table.rowOf[static_cast<std::uint16_t>(v)];
+  const std::int32_t row = table.rowOf[indexOf(v)];
   return row != 0 ? row : table.count + 1;
 }
 
@@ -46,7 +49,7 @@ inline std::int32_t findRow(const NodeTable& table, std::int16_t v) {
 inline void appendRow(NodeTable& table, std::int16_t v, std::int16_t inCount) {
   const std::int32_t row = ++table.count;
   table.rows[row] = {v, inCount};
-  table.rowOf[static_cast<std::uint16_t>(v)] = static_cast<std::uint16_t>(row);
+  table.rowOf[indexOf(v)] = static_cast<std::uint16_t>(row);
 }
 
 // The process's one table, empty.
