@@ -49,6 +49,8 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
       {"LF-only line ends", "3\n1 2\n1 3\n3 4\n", {{Kind::kLineFeedEndsNoLine, 1, 1}, {Kind::kMissingPairs, 5, 14}}, "0 0\r\n"},
       {"an LF alone inside a pair list", "2\r\n1 2\n2 3\r\n",
        {{Kind::kLineFeedEndsNoLine, 2, 6}, {Kind::kMissingPairs, 4, 12}}, "3 1\r\n"},
+      {"an LF alone on the line a CR alone starts", "2\r\n1\r2\n3 4\r\n5 6\r\n\x01\r\n",
+       {{Kind::kPairOverTwoLines, 3, 5}, {Kind::kLineFeedEndsNoLine, 3, 6}}, "0 0\r\n"},
       {"blank LF-only lines lose nothing", "1\r\n5 7\n\n\r\n", {}, "2 5\r\n"},
       {"the pair count keeps its low 16 bits", "65537\r\n5 7\r\n", {{Kind::kLow16, 1, 0}}, "2 5\r\n"},
       {"a count of 40000 reads no pair", "40000\r\n5 7\r\n", {{Kind::kLow16, 1, 0}, {Kind::kLinesNeverRead, 2, 7}},
@@ -66,6 +68,7 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
       {"text after a 0x1A after the last pair", "1\r\n1 2\r\n\x1A" "9 9\r\n", {{Kind::kEndOfText, 3, 8}}, "2 1\r\n"},
       {"a number in $ notation", "2\r\n$1F 2\r\n2 -$10\r\n", {{Kind::kHexNumber, 2, 3}, {Kind::kHexNumber, 3, 12}},
        "3 31\r\n"},
+      {"a number in $ notation after a plus sign", "1\r\n+$1A 2\r\n", {{Kind::kHexNumber, 2, 3}}, "2 26\r\n"},
       {"a pair over two lines", "2\r\n1\r\n2 7\r\n2 3\r\n",
        {{Kind::kPairOverTwoLines, 3, 6}, {Kind::kSkippedTokens, 3, 8}}, "3 1\r\n"},
       {"tokens after the pair", "1\r\n1 2 9\r\n", {{Kind::kSkippedTokens, 2, 7}}, "2 1\r\n"},
@@ -81,6 +84,8 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
       {"a control byte as a blank", "1\r\n5\x01" "7\r\n", {{Kind::kControlSeparator, 2, 4}}, "2 5\r\n"},
       {"control bytes among long blanks", "1\r\n5" + std::string(9, ' ') + "\x01" + std::string(8, ' ') + "\x1F 7\r\n",
        {{Kind::kControlSeparator, 2, 13}, {Kind::kControlSeparator, 2, 22}}, "2 5\r\n"},
+      {"0x1F deep in a long run of blanks", "1\r\n5" + std::string(12, ' ') + "\x1F" + std::string(12, ' ') + "7\r\n",
+       {{Kind::kControlSeparator, 2, 16}}, "2 5\r\n"},
       {"VT and FF are blanks", "1\r\n5\v7\f\r\n", {}, "2 5\r\n"},
       {"an empty file", "", {{Kind::kMissingPairCount, 1, 0}}, "0 0\r\n"},
       {"only line ends", "\r\n\r\n", {{Kind::kMissingPairCount, 3, 4}}, "0 0\r\n"},
@@ -104,6 +109,27 @@ TEST(Scan, MarksWhereTheSolverReadsOtherwise) {
       if (!r.stopsWith106) {
         EXPECT_EQ(tally.answer(), c.answer) << c.name << ", read " << chunk << " at a time";
       }
+    }
+  }
+}
+
+// Runs of blanks are searched eight bytes at a time: every byte that keeps
+// a pair on one line, at every place of a run three such steps long, is a
+// control-byte warning unless a person reads it as white space.
+TEST(Scan, FindsAControlByteAnywhereInALongRunOfBlanks) {
+  constexpr std::size_t kRun = 24;
+  for (int b = 0; b <= 0x20; ++b) {
+    const char c = static_cast<char>(b);
+    if (c == '\n' || c == '\r' || c == '\x1A') continue;  // these end a line or the text
+    const bool blank = c == ' ' || c == '\t' || c == '\v' || c == '\f';
+    for (std::size_t place = 0; place < kRun; ++place) {
+      std::string run(kRun, ' ');
+      run[place] = c;
+      const std::string input = "1\r\n5" + run + "7\r\n";
+      StringSource source(input);
+      std::vector<Expected> warned;
+      if (!blank) warned.push_back({Kind::kControlSeparator, 2, 4 + place});
+      EXPECT_EQ(found(scan(source)), warned) << "byte " << b << " at " << place;
     }
   }
 }
