@@ -35,7 +35,7 @@ function(judge_single_source target title)
   judge_link_order(${target})
   get_property(order GLOBAL PROPERTY judge_link_order)
   set(sources)
-  set(inputs)
+  set(paths)
   foreach(t IN LISTS order)
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(own ${t} SOURCES)
@@ -43,22 +43,18 @@ function(judge_single_source target title)
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
       cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
       list(APPEND sources ${relative})
+      list(APPEND paths ${path})
     endforeach()
   endforeach()
-  # Every file of the project that the join may read: the sources, both
-  # systems' files and the headers of their folders.
-  foreach(relative IN LISTS sources)
-    cmake_path(GET relative PARENT_PATH folder)
-    file(GLOB in_folder ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cc)
-    list(APPEND inputs ${in_folder})
-  endforeach()
-  list(REMOVE_DUPLICATES inputs)
-  list(FILTER inputs EXCLUDE REGEX "_test\\.cc$")
+  # The join lists in a depfile every file it read: the sources, the other
+  # system's files beside them and every project header they include, in
+  # whatever folder. An edit to any of them makes the file again.
   set(out ${PROJECT_BINARY_DIR}/single/${target}.cc)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${PROJECT_SOURCE_DIR} "-DTITLE=${title}" "-DSOURCES=${sources}"
-      -P ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
-    DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
+      -DDEPFILE=${out}.d -P ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
+    DEPENDS ${paths} ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
+    DEPFILE ${out}.d
     VERBATIM)
   add_custom_target(single-${target} DEPENDS ${out})
   set_property(GLOBAL APPEND PROPERTY JUDGE_SINGLE_SOURCES ${out})

@@ -1,4 +1,5 @@
-# cmake -DOUT=FILE.cc -DROOT=DIR -DTITLE=TEXT -DSOURCES="a.cc;b.cc" -P write_single_source.cmake
+# cmake -DOUT=FILE.cc -DROOT=DIR -DTITLE=TEXT -DSOURCES="a.cc;b.cc" [-DDEPFILE=FILE.d]
+#   -P write_single_source.cmake
 #
 # Writes one C++ source that builds a whole program: the given sources (paths
 # under ROOT, dependencies first), each of the project's own headers put in
@@ -6,7 +7,10 @@
 # one file with its own command line, or copies a folder flat, builds it as
 # it is. A source of one system (*_posix.cc, *_windows.cc) comes with the
 # other's beside it, each under its system's test, so that one file serves
-# both, and either build writes the same file.
+# both, and either build writes the same file. DEPFILE, when given, is made
+# to list every file the join read, in the form a compiler writes, so that
+# an edit to any of them makes the file again and an edit to any other file
+# does not.
 cmake_minimum_required(VERSION 3.25)
 
 set(included "")
@@ -14,6 +18,7 @@ set(included "")
 # Sets `result` to the file's text with its own includes resolved.
 function(resolve path result)
   file(READ "${ROOT}/${path}" text)
+  set_property(GLOBAL APPEND PROPERTY single_source_read "${ROOT}/${path}")
   string(REGEX REPLACE "#pragma once\n" "" text "${text}")
   string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
   foreach(line IN LISTS includes)
@@ -70,3 +75,24 @@ endforeach()
 file(WRITE "${OUT}.new" "${out}")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.new")
+
+# A path in a depfile escapes the bytes that would end it or start a
+# comment there.
+function(depfile_path path result)
+  string(REPLACE " " "\\ " path "${path}")
+  string(REPLACE "#" "\\#" path "${path}")
+  string(REPLACE "$" "$$" path "${path}")
+  set(${result} "${path}" PARENT_SCOPE)
+endfunction()
+
+if(DEPFILE)
+  get_property(read GLOBAL PROPERTY single_source_read)
+  list(REMOVE_DUPLICATES read)
+  depfile_path("${OUT}" rule)
+  string(APPEND rule ":")
+  foreach(path IN LISTS read)
+    depfile_path("${path}" escaped)
+    string(APPEND rule " \\\n  ${escaped}")
+  endforeach()
+  file(WRITE "${DEPFILE}" "${rule}\n")
+endif()
