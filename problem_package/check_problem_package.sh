@@ -95,7 +95,7 @@ got=$(cd "$pkg" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 grep -qxF '\problemname{Root Check}' "$pkg/problem_statement/problem.en.tex" || fail "problem.en.tex: no title"
 grep -q 'Sample' "$pkg/problem_statement/problem.en.tex" && fail "problem.en.tex shows the sample Kattis adds"
 html=$(cat "$pkg/problem_statement/problem.html")
-for text in '<title>Root Check</title>' '<h2>Input</h2>' '0 &le; <var>n</var> &le; 32767' 'At most 4 distinct values appear.' $'<h2>Sample input</h2>\n<pre>3\n1 2\n1 3\n3 4\n</pre>' \
+for text in '<title>Root Check</title>' '<h2>Input</h2>' '0 &le; <var>n</var> &le; 32767' 'Each test of this package holds at most 4 distinct values.' $'<h2>Sample input</h2>\n<pre>3\n1 2\n1 3\n3 4\n</pre>' \
   $'<h2>Sample output</h2>\n<pre>4 1\n</pre>'; do
   grep -qF -- "$text" <<<"$html" || fail "problem.html has no $text"
 done
@@ -289,24 +289,27 @@ TABLE
   [ "$(od -An -c "$work/piped/data/sample/"*.in | tr -s ' ')" = " 1 \r \n 5 7 \r \n" ] ||
   fail "a sample on a pipe: $(ls "$work/piped/data/sample" 2>&1)"
 
-# The statement is true of the tests it is packed with: the rule a test
-# relies on, and the most distinct values one holds.
+# The statement is true of the tests it is packed with: the bounds the
+# solver holds for the rules a test relies on, and apart from them the most
+# distinct values one test holds.
 folder wide && { echo 2000; for i in $(seq 1 2000); do echo "0 $i"; done; } | sed 's/$/\r/' >"$work/wide/t.in"
 while IFS='|' read -r name options says; do
   # shellcheck disable=SC2086
   "$tool" --format icpc --tests "$work/$name" --out "$work/statement-$name" $options >/dev/null 2>&1 ||
     fail "statement for $name: not written"
   html=$(tr '\n' ' ' <"$work/statement-$name/problem_statement/problem.html")
-  while IFS= read -r -d ';' text; do
+  while IFS= read -r -d '|' text; do
     grep -qF -- "$text" <<<"$html" || fail "statement for $name: no \"$text\" in $html"
-  done <<<"$says;"
+  done <<<"$says|"
 done <<'TABLE'
-valid||Every number lies within 16 bits;At most 4 distinct values appear.
-narrowing|--allow low-16|is taken as its low 16 bits read as a signed 16-bit value;At most 4 distinct values appear.
-wide|--allow table-size|Every number lies within 16 bits;At most 2001 distinct values appear.
+valid||Every number lies within 16 bits|At most 2000 distinct values appear.|Each test of this package holds at most 4 distinct values.
+narrowing|--allow low-16|Every number lies within 32 bits: -2147483648 &le; <var>n</var>, <var>x</var>, <var>y</var> &le; 2147483647.|is taken as its low 16 bits read as a signed 16-bit value|At most 2000 distinct values appear.|Each test of this package holds at most 4 distinct values.
+wide|--allow table-size|Every number lies within 16 bits|More than 2000 distinct values may appear, up to the 65536 that 16-bit values can take.|Each test of this package holds at most 2001 distinct values.
 TABLE
 grep -qF 'within 16 bits' "$work/statement-narrowing/problem_statement/problem.html" &&
   fail "the statement for a narrowing test says every number lies within 16 bits"
+grep -qF 'At most 2000 distinct' "$work/statement-wide/problem_statement/problem.html" &&
+  fail "the statement for a test of more than 2000 values says at most 2000 appear"
 
 # What a setter would otherwise edit by hand comes in through options: the
 # title, the licence and its owner, the CMS name, the statement's source.
