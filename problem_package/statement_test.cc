@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 
 #include "problem_package/statement_pdf.h"
@@ -72,11 +73,35 @@ void expectSoundPdf(const std::string& pdf) {
   const std::string table = pdf.substr(xref);
   ASSERT_TRUE(std::regex_search(table, m, std::regex("^xref\n0 (\\d+)\n")));
   const int count = std::stoi(m[1]);
+  std::vector<std::size_t> offsets(static_cast<std::size_t>(count));
   for (int k = 1; k < count; ++k) {
     const std::size_t entry = xref + m[0].length() + 20 * static_cast<std::size_t>(k);
     const std::size_t offset = std::stoul(pdf.substr(entry, 10));
+    offsets[static_cast<std::size_t>(k)] = offset;
     EXPECT_EQ(pdf.compare(offset, std::to_string(k).size() + 6, std::to_string(k) + " 0 obj"), 0) << k;
   }
+  // The page tree's kids are as many as it counts, each a page of its own
+  // whose content is a stream.
+  const auto object = [&](const std::string& number) {
+    const std::size_t k = std::stoul(number);
+    if (k == 0 || k >= offsets.size()) return std::string();
+    const std::size_t start = offsets[k] + number.size() + 7;
+    return pdf.substr(start, pdf.find("\nendobj\n", start) - start);
+  };
+  ASSERT_TRUE(std::regex_search(pdf, m, std::regex("/Type /Pages /Kids \\[([^\\]]*)\\] /Count (\\d+) ")));
+  const std::string kids = m[1];
+  const std::size_t pages = std::stoul(m[2]);
+  std::set<std::string> seen;
+  const std::regex reference("(\\d+) 0 R");
+  for (auto it = std::sregex_iterator(kids.begin(), kids.end(), reference); it != std::sregex_iterator(); ++it) {
+    const std::string kid = (*it)[1];
+    EXPECT_TRUE(seen.insert(kid).second) << "page " << kid << " twice";
+    const std::string page = object(kid);
+    std::smatch contents;
+    ASSERT_TRUE(std::regex_search(page, contents, std::regex("^<< /Type /Page .* /Contents (\\d+) 0 R >>$"))) << kid;
+    EXPECT_NE(object(contents[1]).find(">>\nstream\n"), std::string::npos) << kid;
+  }
+  EXPECT_EQ(seen.size(), pages);
   const std::regex stream("/Length (\\d+) >>\nstream\n");
   for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), stream); it != std::sregex_iterator(); ++it) {
     const std::size_t start = static_cast<std::size_t>(it->position() + it->length());
@@ -107,6 +132,29 @@ TEST(StatementPdf, IsSoundAndBreaksLinesAndPages) {
   const std::string twoPages = toPdf(blocks);
   expectSoundPdf(twoPages);
   EXPECT_NE(twoPages.find("/Count 2 "), std::string::npos);
+}
+
+// A backslash or a parenthesis within a PDF string is markup: written as it
+// is, C:\new would read back with a line break in place of \n.
+TEST(StatementPdf, WritesTextThatAStringTakesAsMarkupAsText) {
+  const struct {
+    Span::Style style;
+    const char* text;
+    const char* string;  // as the PDF writes it, in the page and as the title
+  } cases[] = {
+      {Span::Style::kText, "C:\\new\\table", "(C:\\\\new\\\\table)"},
+      {Span::Style::kText, "f(x)", "(f\\(x\\))"},
+      {Span::Style::kText, "\\)", "(\\\\\\))"},
+      {Span::Style::kLiteral, "a\\b", "(a\\\\b)"},
+      {Span::Style::kVariable, "\\x", "(\\\\x)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string pdf = toPdf(
+        {{Block::Kind::kTitle, {{Span::Style::kText, c.text}}, {}}, {Block::Kind::kParagraph, {{c.style, c.text}}, {}}});
+    EXPECT_NE(pdf.find(std::string(c.string) + " Tj\n"), std::string::npos);
+    EXPECT_NE(pdf.find(std::string("/Title ") + c.string + " >>"), std::string::npos);
+  }
 }
 
 }  // namespace
