@@ -229,6 +229,27 @@ if command -v pdftotext >/dev/null; then
     fail "statement.pdf fonts: $(pdffonts "$pdf")"
   pdftoppm -r 20 -png "$pdf" "$work/page" 2>"$work/pdf.log" && [ -s "$work/page-1.png" ] && [ ! -s "$work/pdf.log" ] ||
     fail "statement.pdf does not render cleanly: $(cat "$work/pdf.log")"
+  # A statement of several pages: each page holds the paragraphs after the
+  # last page's, every one found once, and backslashes read back as written.
+  { echo 'Many Pages'; for i in $(seq -w 1 100); do printf '\nParagraph %s stands on one line.\n' "$i"; done
+    printf '\nA path C:\\new\\table (and its parts) reads as written.\n'; } >"$work/pages.txt"
+  "$tool" --format cms --tests "$work/valid" --out "$work/pages" --statement "$work/pages.txt" --no-submissions \
+    >/dev/null 2>&1 || fail "a statement of several pages: not written"
+  pdf=$work/pages/statement/statement.pdf
+  pages=$(pdfinfo "$pdf" | awk '$1 == "Pages:" { print $2 }') || true
+  # A paragraph takes 22 points: 31 fit under the title, 32 on a page after it.
+  [ "$pages" = 4 ] || fail "a statement of 100 paragraphs takes $pages pages, not 4"
+  found=
+  for page in $(seq 1 "${pages:-0}"); do
+    on=$(pdftotext -f "$page" -l "$page" "$pdf" - | grep -o 'Paragraph [0-9]*' | tr '\n' ' ') || true
+    [ -n "$on" ] || fail "statement.pdf: page $page of $pages holds no paragraph"
+    found+=$on
+  done
+  # shellcheck disable=SC2046
+  [ "$found" = "$(printf 'Paragraph %s ' $(seq -w 1 100))" ] || fail "statement.pdf: the pages hold, in turn: $found"
+  text=$(pdftotext "$pdf" - | tr -s ' \n' '  ') || true
+  grep -qF 'A path C:\new\table (and its parts) reads as written.' <<<"$text" ||
+    fail "statement.pdf: the backslashes do not read back: $text"
 else
   fail "pdftotext (poppler-utils) is missing: the statement PDF is not checked"
 fi
