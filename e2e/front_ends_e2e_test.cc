@@ -191,6 +191,7 @@ TEST(FrontEnds, TellBrokenReferencesFromWrongAnswers) {
   const std::string link = f.path("link-to-answer");
   ASSERT_EQ(::link(answer.c_str(), link.c_str()), 0);
   const std::string oddName = f.file("odd\nname\x1B[2J\xFF", "4 2");
+  const std::string utf8Name = f.path("caf\xC3\xA9");
   // A name that Windows would take for its null device: read there as the
   // file it is, as on POSIX.
   const std::string deviceName = f.file("nul.out", "4 2");
@@ -230,10 +231,11 @@ TEST(FrontEnds, TellBrokenReferencesFromWrongAnswers) {
                      "wrong answer: the output begins with 4 and 2, the answer is 4 and 1"});
   }
   // Outputs that cannot be opened: no output to judge, for the judges that
-  // name the output file; a name is shown with its control bytes escaped.
-  for (const std::string& output : {missing, directory, oddName + "-missing"}) {
+  // name the output file; a name is shown with its control bytes escaped,
+  // its UTF-8 as it is (but for CMS's admins, in printable ASCII).
+  for (const std::string& output : {missing, directory, utf8Name, oddName + "-missing"}) {
     std::string shownName = output;
-    if (output != missing && output != directory) {
+    if (output == oddName + "-missing") {
       // A Windows command line is UTF-16: a byte that is not UTF-8 arrives
       // as U+FFFD there, a character the message shows as it is.
       shownName = f.path() + "/odd\\x0Aname\\x1B[2J" + (kWindowsPrograms ? "\xEF\xBF\xBD" : "\\xFF") + "-missing";
@@ -291,6 +293,17 @@ TEST(FrontEnds, WantTheirJudgesArgumentCounts) {
       EXPECT_EQ(r.status, p.statuses[static_cast<int>(Outcome::kJudgeError)]) << p.judge << " with " << n << " arguments";
       EXPECT_EQ(r.errors.rfind(std::string("checker-") + p.judge + ": usage: ", 0), 0u) << r.errors;
     }
+  }
+  // testlib's fifth argument is -appes or nothing: another one writes no
+  // report, as XML or otherwise.
+  for (const std::string fifth : {"-x", "-APPES", "appes", ""}) {
+    Launch launch{frontEnd("testlib"), {"in", good, good, f.path("report"), fifth}};
+    launch.captureErrors = true;
+    Child child(launch);
+    const Ended r = child.wait();
+    EXPECT_EQ(r.status, 3) << fifth;
+    EXPECT_EQ(r.errors.rfind("checker-testlib: usage: ", 0), 0u) << fifth << ": " << r.errors;
+    EXPECT_FALSE(fs::exists(f.path("report"))) << fifth;
   }
 }
 
@@ -392,9 +405,14 @@ TEST(FrontEnds, IcpcWritesItsFeedbackWhereverTheJudgeSays) {
   fs::create_directory(linked);
   fs::create_symlink(target, linked + "/judgemessage.txt");
   std::vector<std::string> refused = {f.path("missing/"), output, std::string()};
+  // A named pipe at the message's name, with no reader: refused at once,
+  // never waited on (the wait below would end the program and fail).
+  const std::string piped = f.path("piped");
+  fs::create_directory(piped);
+  ASSERT_EQ(::mkfifo((piped + "/judgemessage.txt").c_str(), 0600), 0);
   // Wine opens what a Unix link points to even when asked for the link
-  // itself, so the link is tried only on POSIX.
-  if (!kWindowsPrograms) refused.push_back(linked);
+  // itself, so the link is tried only on POSIX; a named pipe is POSIX's.
+  if (!kWindowsPrograms) refused.insert(refused.end(), {linked, piped});
   for (const std::string& feedback : refused) {
     const int in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
     Launch launch{frontEnd("icpc"), {"in", answer, feedback}, in};
@@ -464,12 +482,14 @@ TEST(FrontEnds, TestlibWritesItsReportFileWhenNamed) {
   Child again({frontEnd("testlib"), {"in", output, answer, f.path("report")}});
   EXPECT_EQ(again.wait().status, 1);
   EXPECT_EQ(fileContents(f.path("report")), "wrong answer: the output begins with 4 and 2, the answer is 4 and 1\n");
-  // A report that cannot be written makes no verdict: no folder, or a link
-  // at the name (refused, not written through).
+  // A report that cannot be written makes no verdict: no folder, a link at
+  // the name (refused, not written through), or a named pipe with no reader
+  // (refused at once, never waited on).
   const std::string target = f.file("target", "the link's target\n");
   fs::create_symlink(target, f.path("linked"));
+  ASSERT_EQ(::mkfifo(f.path("piped").c_str(), 0600), 0);
   std::vector<std::string> refused = {f.path("missing/report")};
-  if (!kWindowsPrograms) refused.push_back(f.path("linked"));  // as for checker-icpc
+  if (!kWindowsPrograms) refused.insert(refused.end(), {f.path("linked"), f.path("piped")});  // as for checker-icpc
   for (const std::string& report : refused) {
     Launch unwritable{frontEnd("testlib"), {"in", output, answer, report}};
     unwritable.captureErrors = true;
@@ -480,8 +500,8 @@ TEST(FrontEnds, TestlibWritesItsReportFileWhenNamed) {
 }
 
 // A message that is lost when its file is closed (past a file-size limit,
-// as on a full disk) gives no verdict; nor does a CMS outcome whose message
-// cannot be written.
+// as on a full disk) gives no verdict; nor does a CMS outcome that cannot
+// be written, or whose message cannot.
 TEST(FrontEnds, GiveNoVerdictWhenTheMessageIsLost) {
   const Folder f;
   const std::string answer = f.file("answer", "4 1\r\n");
@@ -509,6 +529,36 @@ TEST(FrontEnds, GiveNoVerdictWhenTheMessageIsLost) {
     EXPECT_EQ(r.status, std::string(judge) == "cms" ? 1 : std::string(judge) == "testlib" ? 3 : 6) << judge;
   }
   ::close(full);
+  Launch cms{frontEnd("cms"), {"in", answer, output}};
+  cms.output = Output::kDevFull;
+  cms.captureErrors = true;
+  Child child(cms);
+  const Ended r = child.wait();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors, "checker-cms: cannot write the outcome: correct: the output begins with 4 and 1, as the answer "
+                      "does\n");
+}
+
+// A new message file is made readable by all, as the umask allows: the
+// judge may read it as another user than the one the front end ran as.
+TEST(FrontEnds, MakeNewMessageFilesReadableByAll) {
+  if (kWindowsPrograms) GTEST_SKIP() << "a file's mode is POSIX's";
+  const Folder f;
+  const std::string answer = f.file("answer", "4 1\r\n");
+  const std::string output = f.file("output", "4 2");
+  const mode_t before = ::umask(022);
+  const int in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+  Child icpc({frontEnd("icpc"), {"in", answer, f.path()}, in});
+  ::close(in);
+  EXPECT_EQ(icpc.wait().status, 43);
+  Child testlib({frontEnd("testlib"), {"in", output, answer, f.path("report")}});
+  EXPECT_EQ(testlib.wait().status, 1);
+  ::umask(before);
+  for (const std::string& made : {f.path("judgemessage.txt"), f.path("report")}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+    EXPECT_EQ(info.st_mode & 07777, 0644u) << made;
+  }
 }
 
 }  // namespace
