@@ -339,8 +339,33 @@ TEST(FrontEnds, TakeTheArgumentsTheirJudgesAdd) {
   }
 }
 
+// Whether the bytes are the UTF-8 of characters that XML allows: tab, LF,
+// CR, U+0020 to U+D7FF, U+E000 to U+FFFD and U+10000 to U+10FFFF.
+bool onlyXmlCharacters(const std::string& bytes) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  for (std::size_t k = 0; k < bytes.size();) {
+    const unsigned char lead = at(k);
+    const std::size_t size = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+    if (size == 0 || k + size > bytes.size()) return false;
+    char32_t c = size == 1 ? lead : lead & (0x7F >> size);
+    for (std::size_t j = 1; j < size; ++j) {
+      if (at(k + j) >> 6 != 2) return false;
+      c = c << 6 | (at(k + j) & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};  // below: an overlong form
+    if (c < kLeast[size]) return false;
+    if (!(c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+          (c >= 0x10000 && c <= 0x10FFFF))) {
+      return false;
+    }
+    k += size;
+  }
+  return true;
+}
+
 // testlib's -appes: the report file holds its XML result, the outcome by
-// testlib's name and the message as XML text.
+// testlib's name and the message as XML text, well-formed whatever bytes
+// the names hold.
 TEST(FrontEnds, TestlibWritesItsXmlResultWithAppes) {
   const Folder f;
   const std::string answer = f.file("answer", "4 1\r\n");
@@ -358,6 +383,8 @@ TEST(FrontEnds, TestlibWritesItsXmlResultWithAppes) {
       {named, answer, "wrong-answer", 1},
       {f.path("missing"), answer, "presentation-error", 2},
       {named, broken, "fail", 3},
+      // U+FFFE and U+FFFF, two characters that XML does not allow.
+      {f.path("missing\xEF\xBF\xBE\xEF\xBF\xBF"), answer, "presentation-error", 2},
   };
   for (const Result& c : cases) {
     const auto judge = [&](std::vector<std::string> tail) {
@@ -377,6 +404,7 @@ TEST(FrontEnds, TestlibWritesItsXmlResultWithAppes) {
     EXPECT_EQ(status, c.status) << c.outcome;
     EXPECT_EQ(xml, std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"") + c.outcome +
                        "\">" + text + "</result>\n");
+    EXPECT_TRUE(onlyXmlCharacters(xml)) << xml;
   }
 }
 

@@ -5,9 +5,15 @@
 namespace names {
 namespace {
 
+// Whether the code point is one of the 66 noncharacters (U+FDD0 to U+FDEF,
+// and the last two of every plane): they are for a program's own use, not
+// for text that others read; XML allows no U+FFFE or U+FFFF at all, so a
+// name holding one would make testlib's XML result unreadable.
+bool isNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+
 // The length of the well-formed UTF-8 sequence of a non-ASCII character
-// (no overlong form, no surrogate, nothing past U+10FFFF, no C1 control)
-// at the start of bytes, or 0.
+// (no overlong form, no surrogate, nothing past U+10FFFF, no C1 control, no
+// noncharacter) at the start of bytes, or 0.
 std::size_t utf8Length(std::string_view bytes) {
   const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
   const unsigned char lead = at(0);
@@ -30,10 +36,12 @@ std::size_t utf8Length(std::string_view bytes) {
   }
   if (bytes.size() < size) return 0;
   if (at(1) < low || at(1) > high) return 0;
-  for (std::size_t k = 2; k < size; ++k) {
+  char32_t c = lead & (0x7F >> size);
+  for (std::size_t k = 1; k < size; ++k) {
     if (at(k) < 0x80 || at(k) > 0xBF) return 0;
+    c = c << 6 | (at(k) & 0x3F);
   }
-  return size;
+  return isNoncharacter(c) ? 0 : size;
 }
 
 }  // namespace

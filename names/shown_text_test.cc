@@ -32,6 +32,15 @@ TEST(ShownText, EscapesWhatCouldForgeALineOrATerminalsState) {
       {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
       {"past U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
       {"a lead byte followed by ASCII", "\xC3" "a", "\\xC3" "a"},
+      {"U+FFFE and U+FFFF, which XML does not allow", "\xEF\xBF\xBE\xEF\xBF\xBF",
+       "\\xEF\\xBF\\xBE\\xEF\\xBF\\xBF"},
+      {"the first and last noncharacters of U+FDD0 to U+FDEF", "\xEF\xB7\x90\xEF\xB7\xAF",
+       "\\xEF\\xB7\\x90\\xEF\\xB7\\xAF"},
+      {"the last two of plane 1 and of plane 16", "\xF0\x9F\xBF\xBE\xF4\x8F\xBF\xBF",
+       "\\xF0\\x9F\\xBF\\xBE\\xF4\\x8F\\xBF\\xBF"},
+      {"the characters beside them: U+FDCF, U+FDF0, U+FFFD, U+1FFFD, U+20000",
+       "\xEF\xB7\x8F\xEF\xB7\xB0\xEF\xBF\xBD\xF0\x9F\xBF\xBD\xF0\xA0\x80\x80",
+       "\xEF\xB7\x8F\xEF\xB7\xB0\xEF\xBF\xBD\xF0\x9F\xBF\xBD\xF0\xA0\x80\x80"},
   };
   for (const Shown& c : cases) EXPECT_EQ(shownText(c.bytes), c.shown) << c.what;
 }
