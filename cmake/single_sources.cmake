@@ -1,6 +1,7 @@
-# judge_single_source(TARGET TITLE): the program TARGET as one C++ source,
-# ${PROJECT_BINARY_DIR}/single/TARGET.cc, for judges that build a program
-# from one file. Its sources are the target's own and those of every library
+# judge_single_source(TARGET TITLE [LINE...]): the program TARGET as one C++
+# source, ${PROJECT_BINARY_DIR}/single/TARGET.cc, for judges that build a
+# program from one file; its first lines are comments: TITLE, how to build
+# it, then each LINE (what a builder must know, such as a macro it takes). Its sources are the target's own and those of every library
 # of the project it links, found from the targets themselves, dependencies
 # first; cmake/write_single_source.cmake joins them. The target
 # single_sources makes them all; the global property JUDGE_SINGLE_SOURCES
@@ -51,8 +52,8 @@ function(judge_single_source target title)
   # whatever folder. An edit to any of them makes the file again.
   set(out ${PROJECT_BINARY_DIR}/single/${target}.cc)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${PROJECT_SOURCE_DIR} "-DTITLE=${title}" "-DSOURCES=${sources}"
-      -DDEPFILE=${out}.d -P ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${PROJECT_SOURCE_DIR} "-DTITLE=${title}" "-DNOTES=${ARGN}"
+      "-DSOURCES=${sources}" -DDEPFILE=${out}.d -P ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
     DEPENDS ${paths} ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
     DEPFILE ${out}.d
     VERBATIM)

@@ -1,4 +1,5 @@
-# cmake -DOUT=FILE.cc -DROOT=DIR -DTITLE=TEXT -DSOURCES="a.cc;b.cc" [-DDEPFILE=FILE.d]
+# cmake -DOUT=FILE.cc -DROOT=DIR -DTITLE=TEXT [-DNOTES="line;line"] -DSOURCES="a.cc;b.cc"
+#   [-DDEPFILE=FILE.d]
 #   -P write_single_source.cmake
 #
 # Writes one C++ source that builds a whole program: the given sources (paths
@@ -10,7 +11,8 @@
 # both, and either build writes the same file. DEPFILE, when given, is made
 # to list every file the join read, in the form a compiler writes, so that
 # an edit to any of them makes the file again and an edit to any other file
-# does not.
+# does not. The file opens with comments: the title, how to build it, and
+# the lines of NOTES.
 cmake_minimum_required(VERSION 3.25)
 
 set(included "")
@@ -57,6 +59,9 @@ macro(append_source path)
 endmacro()
 
 set(out "// ${TITLE}\n// One file made from the project's sources by cmake/write_single_source.cmake: build it\n// with any C++20 compiler, e.g. g++ -O2 -std=gnu++20 FILE -o run.\n")
+foreach(line IN LISTS NOTES)
+  string(APPEND out "// ${line}\n")
+endforeach()
 foreach(source IN LISTS SOURCES)
   string(REGEX REPLACE "_(posix|windows)\\.cc$" "_windows.cc" windows "${source}")
   string(REGEX REPLACE "_(posix|windows)\\.cc$" "_posix.cc" posix "${source}")

@@ -169,6 +169,9 @@ TEST(CommandLines, EveryProgramAnswersAndSaysWhyItRefuses) {
       {kTestlintTestlib, {"--help"}, 0, "usage: testlint-testlib", ""},
       {kTestlintTestlib, {"--version"}, 0, "testlint-testlib" + version, ""},
       {kTestlintTestlib, {"--testset", "tests", "--group", "1"}, 0, "", ""},
+      {TESTLINT_TESTLIB_UNKNOWN_KIND_PATH, {}, 3, "",
+       "testlint-testlib: TESTLINT_ALLOW \"low-16,nonsense\" names \"nonsense\", not a kind of warning; it takes "
+       "\"kind,kind\", each one of: lf-alone low-16 "},
       {package, {"--help"}, 0, "usage: problem-package --format icpc|cms --tests DIR --out OUT", ""},
       {package, {"--format=icpc", "--version"}, 0, "problem-package" + version, ""},
       {package, {"--format=icpcc", "--tests", "t", "--out", "o"}, 2, "", "--format icpcc: the format is icpc or cms"},
@@ -205,6 +208,18 @@ TEST(CommandLines, EveryProgramAnswersAndSaysWhyItRefuses) {
     check(program, {"--version"}, 0, name + version, "");
     // Among other arguments it is a judge's call, not a person's question.
     check(program, {"--help", "x"}, judgeError, "", "usage: " + name);
+  }
+}
+
+// A judge passes an input validator no choice of kinds, so a one-file
+// validator says in its first lines how a build accepts them.
+TEST(CommandLines, OneFileValidatorsSayAtTheirTopHowABuildAcceptsKinds) {
+  for (const char* name : {"testlint-icpc.cc", "testlint-testlib.cc"}) {
+    const std::string text = fileContents(std::string(SINGLE_SOURCES_DIR) + "/" + name);
+    const std::string top = text.substr(0, text.find("\n// ---- "));
+    EXPECT_NE(top.find("#define TESTLINT_ALLOW \"low-16,table-size\" above\n// this line"), std::string::npos)
+        << name << ":\n" << top;
+    EXPECT_NE(top.find("-DTESTLINT_ALLOW='\"low-16,table-size\"'"), std::string::npos) << name << ":\n" << top;
   }
 }
 

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   testlint::Allowed allowed{};
-  if (!testlint::takeAllowedList("testlint-icpc", TESTLINT_ALLOW, allowed)) return kTrouble;
+  if (!testlint::takeAllowedList("testlint-icpc", "TESTLINT_ALLOW", TESTLINT_ALLOW, allowed)) return kTrouble;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--allow" || arg.starts_with("--allow=")) {

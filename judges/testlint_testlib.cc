@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   testlint::Allowed allowed{};
-  if (!testlint::takeAllowedList("testlint-testlib", TESTLINT_ALLOW, allowed)) return kInvalid;
+  if (!testlint::takeAllowedList("testlint-testlib", "TESTLINT_ALLOW", TESTLINT_ALLOW, allowed)) return kInvalid;
   const testlint::Validation v = testlint::validateStandardInput("testlint-testlib", stderr, allowed);
   return v == testlint::Validation::kValid ? kValid : kInvalid;
 }

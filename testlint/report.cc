@@ -1,6 +1,7 @@
 #include "testlint/report.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "names/shown_text.h"
 
@@ -15,6 +16,22 @@ std::string withoutLineEnd(std::string text) {
 
 bool counts(Kind kind, const Allowed& allowed) {
   return isWarning(kind) && !allowed[static_cast<std::size_t>(kind)];
+}
+
+// The kind of warning whose id is given, if there is one.
+std::optional<Kind> warningKind(const char* id) {
+  const std::optional<Kind> k = id ? kindOfId(id) : std::nullopt;
+  return k && isWarning(*k) ? k : std::nullopt;
+}
+
+// Tells on standard error, as "program: why one of: KIND...", that a kind
+// of warning was wanted, and which kinds there are.
+void refuseKind(const char* program, const std::string& why) {
+  std::fprintf(stderr, "%s: %s one of:", program, why.c_str());
+  for (std::size_t i = 0; i < Allowed{}.size(); ++i) {
+    if (isWarning(static_cast<Kind>(i))) std::fprintf(stderr, " %s", kindId(static_cast<Kind>(i)));
+  }
+  std::fputc('\n', stderr);
 }
 
 }  // namespace
@@ -57,23 +74,26 @@ void report(std::FILE* out, const std::string& fileName, const ScanResult& resul
 }
 
 bool takeAllowed(const char* program, const char* kind, Allowed& allowed) {
-  const std::optional<Kind> k = kind ? kindOfId(kind) : std::nullopt;
-  if (!k || !isWarning(*k)) {
-    std::fprintf(stderr, "%s: --allow takes a kind of warning, one of:", program);
-    for (std::size_t i = 0; i < allowed.size(); ++i) {
-      if (isWarning(static_cast<Kind>(i))) std::fprintf(stderr, " %s", kindId(static_cast<Kind>(i)));
-    }
-    std::fputc('\n', stderr);
+  const std::optional<Kind> k = warningKind(kind);
+  if (!k) {
+    refuseKind(program, "--allow takes a kind of warning,");
     return false;
   }
   allowed[static_cast<std::size_t>(*k)] = true;
   return true;
 }
 
-bool takeAllowedList(const char* program, std::string_view kinds, Allowed& allowed) {
+bool takeAllowedList(const char* program, const char* from, std::string_view kinds, Allowed& allowed) {
   for (std::size_t start = 0; start < kinds.size();) {
     const std::size_t end = std::min(kinds.find(',', start), kinds.size());
-    if (!takeAllowed(program, std::string(kinds.substr(start, end - start)).c_str(), allowed)) return false;
+    const std::string kind(kinds.substr(start, end - start));
+    const std::optional<Kind> k = warningKind(kind.c_str());
+    if (!k) {
+      refuseKind(program, std::string(from) + " \"" + names::shownText(kinds) + "\" names \"" + names::shownText(kind) +
+                              "\", not a kind of warning; it takes \"kind,kind\", each");
+      return false;
+    }
+    allowed[static_cast<std::size_t>(*k)] = true;
     start = end + 1;
   }
   return true;

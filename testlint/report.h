@@ -34,8 +34,10 @@ void report(std::FILE* out, const std::string& name, const ScanResult& result, b
 // false, with a message on standard error, for a kind that does not exist.
 bool takeAllowed(const char* program, const char* kind, Allowed& allowed);
 
-// Takes the kinds of a list "kind,kind" (empty: none), as takeAllowed does
-// each; the input validators take the kinds built into them so.
-bool takeAllowedList(const char* program, std::string_view kinds, Allowed& allowed);
+// Takes the kinds of a list "kind,kind" (empty: none), the value of what
+// `from` names; false, with a message on standard error that names `from`,
+// the list and the kind that does not exist. The input validators take the
+// kinds built into them so, from the macro TESTLINT_ALLOW.
+bool takeAllowedList(const char* program, const char* from, std::string_view kinds, Allowed& allowed);
 
 }  // namespace testlint
