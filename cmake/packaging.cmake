@@ -63,11 +63,19 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "status 0; checker-icpc, checker-cms, checker-testlib and checker-ejudge"
   "give the same judgement in the protocols of ICPC packages, CMS, testlib"
   "and ejudge. testlint shows problem setters how the solver will read each"
-  "test, and where that is not what a person sees; testlint-icpc is the"
-  "input validator and problem-package makes whole ICPC and CMS packages."
+  "test, and where that is not what a person sees; testlint-icpc and"
+  "testlint-testlib are the input validators of ICPC packages and testlib"
+  "judges, and problem-package makes whole ICPC and CMS packages."
   "All are linked statically, so that they run in a chroot or sandbox"
   "without shared libraries, and are installed in"
   "/usr/libexec/root-check-judge, out of the way of the system's commands.")
+# The description names every program that ships, each as a word of its
+# own (testlint is not named by testlint-icpc).
+foreach(program IN LISTS JUDGE_PROGRAMS)
+  if(NOT CPACK_PACKAGE_DESCRIPTION MATCHES "(^|[^A-Za-z0-9_-])${program}([^A-Za-z0-9_-]|$)")
+    message(FATAL_ERROR "CPACK_PACKAGE_DESCRIPTION does not name the program ${program}")
+  endif()
+endforeach()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
