@@ -95,7 +95,7 @@ got=$(cd "$pkg" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 grep -qxF '\problemname{Root Check}' "$pkg/problem_statement/problem.en.tex" || fail "problem.en.tex: no title"
 grep -q 'Sample' "$pkg/problem_statement/problem.en.tex" && fail "problem.en.tex shows the sample Kattis adds"
 html=$(cat "$pkg/problem_statement/problem.html")
-for text in '<title>Root Check</title>' '<h2>Input</h2>' '0 &le; <var>n</var> &le; 32767' 'Each test of this package holds at most 4 distinct values.' $'<h2>Sample input</h2>\n<pre>3\n1 2\n1 3\n3 4\n</pre>' \
+for text in '<title>Root Check</title>' '<h2>Input</h2>' '-32768 &le; <var>n</var>, <var>x</var>, <var>y</var> &le; 32767, and a count of 0 or less means no arcs.' 'Each test of this package holds at most 4 distinct values.' $'<h2>Sample input</h2>\n<pre>3\n1 2\n1 3\n3 4\n</pre>' \
   $'<h2>Sample output</h2>\n<pre>4 1\n</pre>'; do
   grep -qF -- "$text" <<<"$html" || fail "problem.html has no $text"
 done
@@ -222,7 +222,7 @@ find "$cms" -type f | grep -q submissions && fail "cms: the task holds the submi
 pdf=$cms/statement/statement.pdf
 if command -v pdftotext >/dev/null; then
   text=$(pdftotext "$pdf" - | tr -s ' \n' '  ')
-  for want in 'Root Check' 'Input' '0 ≤ n ≤ 32767' 'otherwise 0 0.' 'Sample input 3 1 2 1 3 3 4' 'Sample output 4 1'; do
+  for want in 'Root Check' 'Input' '-32768 ≤ n, x, y ≤ 32767, and a count of 0 or less means no arcs.' 'otherwise 0 0.' 'Sample input 3 1 2 1 3 3 4' 'Sample output 4 1'; do
     grep -qF -- "$want" <<<"$text" || fail "statement.pdf: pdftotext finds no \"$want\" in: $text"
   done
   [ "$(pdffonts "$pdf" | tail -n +3 | awk '{print $1}' | tr '\n' ' ')" = 'Helvetica Helvetica-Bold Helvetica-Oblique Courier Symbol ' ] ||
