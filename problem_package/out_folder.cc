@@ -64,12 +64,35 @@ bool present(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-// The manifest: "HASH  PATH" lines, PATH relative to OUT.
+// The manifest: "HASH  PATH" lines, PATH relative to OUT. A path with a
+// newline or a backslash is written as sha256sum writes it: the line starts
+// with a backslash, and the path has them as \n and \\.
+std::string manifestLine(const std::string& hash, const std::string& path) {
+  if (path.find_first_of("\n\\") == std::string::npos) return hash + "  " + path + "\n";
+  std::string escaped;
+  for (const char c : path) escaped += c == '\n' ? "\\n" : c == '\\' ? "\\\\" : std::string(1, c);
+  return "\\" + hash + "  " + escaped + "\n";
+}
+
 std::map<std::string, std::string> parseManifest(const std::string& text) {
   std::map<std::string, std::string> hashes;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    if (line.size() > 66 && line[64] == ' ' && line[65] == ' ') hashes[line.substr(66)] = line.substr(0, 64);
+    const bool escaped = line.starts_with('\\');
+    if (escaped) line.erase(0, 1);
+    if (line.size() <= 66 || line[64] != ' ' || line[65] != ' ') continue;
+    std::string path;
+    bool whole = true;
+    for (std::size_t i = 66; i < line.size(); ++i) {
+      if (!escaped || line[i] != '\\') {
+        path += line[i];
+      } else if (i + 1 < line.size() && (line[i + 1] == 'n' || line[i + 1] == '\\')) {
+        path += line[++i] == 'n' ? '\n' : '\\';
+      } else {
+        whole = false;
+      }
+    }
+    if (whole) hashes[path] = line.substr(0, 64);
   }
   return hashes;
 }
@@ -291,7 +314,7 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
       return fail("cannot write " + shown(out / path) + ": " + (error ? error.message() : systemError()));
     }
     if (plan.zip && !zipWriter.add(path, *bytes, file.executable)) return zipFailed();
-    manifest += (file.from.empty() ? sha256Hex(*bytes) : file.sha256) + "  " + path + "\n";
+    manifest += manifestLine(file.from.empty() ? sha256Hex(*bytes) : file.sha256, path);
   }
   if (plan.zip) {
     const bool written = zipWriter.finish();
@@ -302,10 +325,14 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
       if (!written) errno = savedErrno;
       return zipFailed();
     }
-    manifest += zipHash.hex() + "  ../" + zip.filename().string() + "\n";
+    manifest += manifestLine(zipHash.hex(), "../" + zip.filename().string());
   }
   call();
-  if (!createFile(fresh / kManifestName, manifest, 0666) || ::chmod(fresh.c_str(), 0777 & ~mask) != 0) {
+  // The folder keeps the setgid bit it took from the folder it is in, so
+  // that the package keeps that folder's group, as every file made there.
+  struct stat freshStat;
+  if (!createFile(fresh / kManifestName, manifest, 0666) || ::stat(fresh.c_str(), &freshStat) != 0 ||
+      ::chmod(fresh.c_str(), (0777 & ~mask) | (freshStat.st_mode & S_ISGID)) != 0) {
     return fail("cannot write " + shown(out / kManifestName) + ": " + systemError());
   }
 

@@ -184,6 +184,36 @@ TEST_F(OutFolderTest, TakesOnlyAFolderOfItsOwn) {
   }
 }
 
+// OUT keeps the setgid bit of the folder it is in (and so its group), as
+// every folder made there does.
+TEST_F(OutFolderTest, KeepsTheSetgidBitOfTheFolderItIsIn) {
+  fs::create_directory("shared");
+  ASSERT_EQ(::chmod("shared", 02775), 0);
+  OutPlan p = plan("one");
+  p.out = "shared/OUT";
+  ASSERT_EQ(writeOut(p), std::nullopt);
+  struct stat st;
+  ASSERT_EQ(::stat("shared/OUT", &st), 0);
+  EXPECT_TRUE(st.st_mode & S_ISGID);
+  ASSERT_EQ(::stat("shared/OUT/data/secret", &st), 0);
+  EXPECT_TRUE(st.st_mode & S_ISGID);
+}
+
+// Whatever OUT's name holds (a newline, a backslash), its manifest names
+// OUT.zip on one line as sha256sum writes it, and a later run takes the
+// package as its own.
+TEST_F(OutFolderTest, TakesItsOwnPackageBackWhateverItsName) {
+  for (const char* name : {"a\nb", "back\\slash", "two\\n\nlines"}) {
+    OutPlan p = plan("one");
+    p.out = name;
+    ASSERT_EQ(writeOut(p), std::nullopt) << name;
+    p.files["problem.yaml"] = {"name: two\n"};
+    EXPECT_EQ(writeOut(p), std::nullopt) << name;
+    const std::string check = "cd '" + std::string(name) + "' && sha256sum --quiet --strict --check .problem-package.sha256";
+    EXPECT_EQ(std::system(check.c_str()), 0) << name;
+  }
+}
+
 // The files take the umask, as every file a program makes; the checker is
 // executable; the manifest is sha256sum's.
 TEST_F(OutFolderTest, WritesWithTheUmaskAndAManifestSha256sumChecks) {
