@@ -1,13 +1,15 @@
 #include "problem_package/out_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -97,34 +99,124 @@ std::map<std::string, std::string> parseManifest(const std::string& text) {
   return hashes;
 }
 
-// The paths in OUT (and OUT.zip) that a new package would replace although
-// the tool did not write them as they are, each with why; none when OUT may
-// be replaced.
-std::vector<std::string> strangers(const fs::path& out, const fs::path& zip) {
-  std::vector<std::string> found;
+// The mount a file lies on, a link not followed: its device, and the
+// kernel's mount id where it gives one (a bind mount of a folder of the same
+// file system has the device of the folder it shows).
+struct MountId {
+  unsigned major = 0;
+  unsigned minor = 0;
+  std::uint64_t id = 0;
+  bool operator==(const MountId&) const = default;
+};
+
+// The mount, and with `type` its file type; nothing when it cannot be told.
+std::optional<MountId> mountOf(int dirFd, const char* path, int flags = AT_SYMLINK_NOFOLLOW, mode_t* type = nullptr) {
+  struct statx sx;
+  if (::statx(dirFd, path, flags | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID, &sx) != 0) return std::nullopt;
+  if (type) *type = sx.stx_mode & S_IFMT;
+  return MountId{sx.stx_dev_major, sx.stx_dev_minor, (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0};
+}
+
+// Removes `name` in the folder `dirFd` and everything under it that lies on
+// `mount`: a file system mounted inside (another one, or a bind mount of a
+// folder elsewhere) is left as it is, with the folders above it. A link is
+// removed, never followed.
+void removeOnMount(int dirFd, const char* name, const MountId& mount) {
+  mode_t type = 0;
+  if (mountOf(dirFd, name, AT_SYMLINK_NOFOLLOW, &type) != mount) return;
+  if (!S_ISDIR(type)) {
+    ::unlinkat(dirFd, name, 0);
+    return;
+  }
+  const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  // The folder opened is the one looked at, not one mounted there since.
+  if (mountOf(fd, "", AT_EMPTY_PATH) != mount) {
+    ::close(fd);
+    return;
+  }
+  DIR* folder = ::fdopendir(fd);
+  if (!folder) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+  }
+  for (const std::string& inner : names) removeOnMount(::dirfd(folder), inner.c_str(), mount);
+  ::closedir(folder);
+  ::unlinkat(dirFd, name, AT_REMOVEDIR);
+}
+
+// Removes `path` and everything under it on its own mount (see removeOnMount).
+void removeTree(const fs::path& path) {
+  if (const std::optional<MountId> mount = mountOf(AT_FDCWD, path.c_str())) removeOnMount(AT_FDCWD, path.c_str(), *mount);
+}
+
+// What a new package at OUT would replace: the paths in OUT (and OUT.zip)
+// that the tool did not write as they are, each with why, and those it may
+// never replace, --force or not.
+struct OldPackage {
+  std::vector<std::string> strangers;  // replaced only with --force
+  std::vector<std::string> mounted;    // another mount inside OUT, or at OUT.zip: never replaced
+  std::vector<std::string> otherFormat;  // a package of the other format: replaced only with --force
+  bool zipIsItsOwn = false;            // OUT.zip is the old package's own, as it wrote it
+};
+
+// OUT and OUT.zip as they stand in the folder open as `parentFd`,
+// `withZip` whether the new package has one;
+// `hashing` false (with --force) looks only for what is never replaced.
+OldPackage examine(const fs::path& out, const fs::path& zip, int parentFd, bool withZip, bool hashing) {
+  OldPackage old;
+  std::vector<std::string>& found = old.strangers;
   const std::string zipEntry = "../" + zip.filename().string();
+  // Everything in OUT, and OUT and OUT.zip, lie on the mount of the folder
+  // they are in, or are never replaced.
+  const std::optional<MountId> mount = mountOf(parentFd, "", AT_EMPTY_PATH);
+  const auto elsewhere = [&](const fs::path& p) {
+    if (mountOf(AT_FDCWD, p.c_str()) == mount) return false;
+    old.mounted.push_back(shown(p) + " (another file system, or a folder mounted there)");
+    return true;
+  };
+  if (present(zip)) elsewhere(zip);
   struct stat st;
   if (::lstat(out.c_str(), &st) != 0) {
     if (present(zip)) found.push_back(shown(zip) + " (not written with a package at " + shown(out) + ")");
-    return found;
+    return old;
   }
-  if (S_ISLNK(st.st_mode)) return {shown(out) + " (a link)"};
-  if (!S_ISDIR(st.st_mode)) return {shown(out) + " (not a folder)"};
+  if (elsewhere(out)) return old;
+  if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
+    found.push_back(shown(out) + (S_ISLNK(st.st_mode) ? " (a link)" : " (not a folder)"));
+    return old;
+  }
   const std::optional<std::string> manifest = smallFile(out / kManifestName);
   std::error_code error;
-  if (!manifest) {
-    if (!fs::is_empty(out, error) || error) {
-      found.push_back(shown(out) + " (it holds no " + kManifestName + ": not written by problem-package)");
-    }
-    if (present(zip)) found.push_back(shown(zip) + " (not written with a package at " + shown(out) + ")");
-    return found;
+  std::map<std::string, std::string> hashes;
+  if (manifest) hashes = parseManifest(*manifest);
+  // The folders the package's files lie in: any other folder in OUT was
+  // added since.
+  std::set<std::string> folders;
+  for (const auto& [path, hash] : hashes) {
+    if (path.starts_with("../")) continue;
+    for (fs::path f = fs::path(path).parent_path(); !f.empty(); f = f.parent_path()) folders.insert(f.generic_string());
   }
-  std::map<std::string, std::string> hashes = parseManifest(*manifest);
+  bool empty = true;
   for (fs::recursive_directory_iterator it(out, error), end; !error && it != end; it.increment(error)) {
+    empty = false;
     const fs::path path = it->path();
+    if (elsewhere(path)) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!hashing || !manifest) continue;
     const std::string relative = path.lexically_relative(out).generic_string();
     const fs::file_status status = it->symlink_status();
-    if (fs::is_directory(status) || relative == kManifestName) continue;
+    if (relative == kManifestName) continue;
+    if (fs::is_directory(status)) {
+      if (!folders.contains(relative)) found.push_back(shown(path) + " (added since)");
+      continue;
+    }
     const auto listed = hashes.find(relative);
     if (listed == hashes.end()) {
       found.push_back(shown(path) + " (added since)");
@@ -133,26 +225,194 @@ std::vector<std::string> strangers(const fs::path& out, const fs::path& zip) {
     }
   }
   if (error) found.push_back(shown(out) + " (cannot be read: " + error.message() + ")");
+  if (!manifest) {
+    if (!empty || error) {
+      found.push_back(shown(out) + " (it holds no " + kManifestName + ": not written by problem-package)");
+    }
+    if (present(zip)) found.push_back(shown(zip) + " (not written with a package at " + shown(out) + ")");
+    return old;
+  }
+  const auto listed = hashes.find(zipEntry);
+  const bool hadZip = listed != hashes.end();
+  old.zipIsItsOwn = hadZip && present(zip) && hashOfFile(zip) == listed->second;
+  // A package of the other format: the one has a zip, the other none.
+  if (hadZip != withZip) {
+    old.otherFormat.push_back(shown(out) + (hadZip ? " (a package of the other format, with " + shown(zip) + ")"
+                                         : " (a package of the other format, without a zip)"));
+  }
   if (present(zip)) {
-    const auto listed = hashes.find(zipEntry);
-    if (listed == hashes.end()) {
+    if (!hadZip) {
       found.push_back(shown(zip) + " (not written with this package)");
-    } else if (hashOfFile(zip) != listed->second) {
+    } else if (!old.zipIsItsOwn) {
       found.push_back(shown(zip) + " (changed since)");
+    } else if (!withZip) {
+      old.otherFormat.push_back(shown(zip) + " (the zip of that package)");
     }
   }
-  return found;
+  return old;
 }
 
-// Whether `inner` is `outer` or lies inside it, the two made absolute with
-// every link resolved that exists.
-bool isOrHolds(const fs::path& outer, const fs::path& inner) {
-  std::error_code error;
-  const fs::path a = fs::weakly_canonical(fs::absolute(outer), error);
-  const fs::path b = fs::weakly_canonical(fs::absolute(inner), error);
-  if (error) return false;
-  const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-  return mismatch.first == a.end();
+// A file by what it is, not by a name: its device and inode.
+struct FileId {
+  dev_t device;
+  ino_t inode;
+  auto operator<=>(const FileId&) const = default;
+};
+
+FileId idOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+
+// Calls `visit` on the folder open as `fd` and on each folder above it up to
+// the root, each found through "..", so that no path is built: no link, no
+// mount and no length limits what is found. False, with errno set, when a
+// step up cannot be taken.
+bool eachFolderUp(int fd, const std::function<void(const FileId&)>& visit) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  int here = -1;
+  for (;;) {
+    visit(idOf(st));
+    const int up = ::openat(here < 0 ? fd : here, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat upStat;
+    const bool stepped = up >= 0 && ::fstat(up, &upStat) == 0;
+    const int savedErrno = errno;
+    if (here >= 0) ::close(here);
+    here = up;
+    if (!stepped) {
+      if (here >= 0) ::close(here);
+      errno = savedErrno;
+      return false;
+    }
+    if (idOf(upStat) == idOf(st)) break;
+    st = upStat;
+  }
+  ::close(here);
+  return true;
+}
+
+// What OUT and OUT.zip may not be, each with the words that name it: an
+// input, the file a link there names, and every folder above each.
+using Guarded = std::map<FileId, std::string>;
+
+// Adds `path` (`name` in a message) to `guarded` by its words; with
+// `folders` set, an input folder to those OUT may not lie inside too. The
+// reason when that cannot be done: a comparison that cannot be made refuses.
+// An input that is not there is nothing to lose (it is refused when it is
+// read).
+std::optional<std::string> guard(const fs::path& path, const std::string& name, const std::string& words,
+                                 Guarded& guarded, Guarded* folders) {
+  const auto cannot = [&] { return "cannot tell where " + name + " lies: " + systemError(); };
+  const auto upFrom = [&](const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool walked = eachFolderUp(fd, [&](const FileId& id) { guarded.emplace(id, words); });
+    const int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    return walked;
+  };
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::nullopt : std::optional(cannot());
+  guarded.emplace(idOf(st), words);
+  struct stat target;
+  if (::stat(path.c_str(), &target) != 0) return errno == ENOENT ? std::nullopt : std::optional(cannot());
+  if (S_ISDIR(target.st_mode)) {
+    if (folders) folders->emplace(idOf(target), words);
+    return upFrom(path) ? std::nullopt : std::optional(cannot());
+  }
+  guarded.emplace(idOf(target), words);
+  if (!upFrom(path.parent_path())) return cannot();
+  if (S_ISLNK(st.st_mode) && S_ISREG(target.st_mode)) {
+    // The file the link names, in its own folder (a pipe given as
+    // /dev/fd/N lies in none).
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return cannot();
+    const fs::path resolved = real;
+    std::free(real);
+    if (!upFrom(resolved.parent_path())) return cannot();
+  }
+  return std::nullopt;
+}
+
+// Why OUT may not be where it is, found from the folder it is to be
+// written in (open as `parentFd`): OUT or OUT.zip is or holds an input or
+// the current folder, or OUT lies inside an input folder.
+std::optional<std::string> misplaced(const OutPlan& plan, const fs::path& out, const fs::path& zip, int parentFd) {
+  Guarded guarded;
+  Guarded folders;
+  const std::string current = "the current folder";
+  if (const std::optional<std::string> why = guard(".", current, current, guarded, nullptr)) return why;
+  for (const auto* paths : {&plan.folders, &plan.inputs}) {
+    for (const fs::path& input : *paths) {
+      const std::string words = shown(input) + ", which the package is made from";
+      Guarded* inside = paths == &plan.folders ? &folders : nullptr;
+      if (const std::optional<std::string> why = guard(input, shown(input), words, guarded, inside)) return why;
+    }
+  }
+  for (const fs::path& place : {out, zip}) {
+    struct stat st;
+    if (::fstatat(parentFd, place.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) continue;
+      return "cannot tell what " + shown(place) + " is: " + systemError();
+    }
+    const auto found = guarded.find(idOf(st));
+    if (found != guarded.end()) return shown(place) + " is or holds " + found->second;
+  }
+  std::string inside;
+  const bool walked = eachFolderUp(parentFd, [&](const FileId& id) {
+    const auto found = folders.find(id);
+    if (found != folders.end() && inside.empty()) inside = found->second;
+  });
+  if (!walked) return "cannot tell where " + shown(out) + " lies: " + systemError();
+  if (!inside.empty()) return shown(out) + " lies inside " + inside;
+  return std::nullopt;
+}
+
+// The reason to keep the old package, listing what it would replace;
+// nothing when it may be replaced.
+std::optional<std::string> refusalFor(const OldPackage& old, bool force) {
+  const auto list = [](std::string why, const std::vector<std::string>& found, const char* advice) {
+    for (const std::string& f : found) why += "\n  " + f;
+    return why + "\n" + advice;
+  };
+  if (!old.mounted.empty()) {
+    return list("it would remove what lies on another mount:", old.mounted,
+                "(unmount it, or move it away: --force never replaces it)");
+  }
+  if (force || (old.strangers.empty() && old.otherFormat.empty())) return std::nullopt;
+  std::vector<std::string> found = old.strangers;
+  found.insert(found.end(), old.otherFormat.begin(), old.otherFormat.end());
+  return list(old.strangers.empty() ? "it would replace a package of the other format:"
+                                    : "it would replace what problem-package did not write, as it is:",
+              found, "(move them away, or give --force to replace them)");
+}
+
+// The folder OUT is to be written in, open and locked (LOCK_EX to write,
+// LOCK_SH to look), so that one run at a time writes beside OUT and a run
+// that looks sees no half-written package; and everything that keeps the
+// package from OUT. The folder stays open in *fd unless a reason is given.
+std::optional<std::string> takePlace(const OutPlan& plan, int lockKind, int* fd, OldPackage* old) {
+  const fs::path out = outPath(plan.out);
+  const fs::path zip = out.string() + ".zip";
+  const std::string name = out.filename().string();
+  if (name.empty() || name == "." || name == "..") return shown(plan.out) + " names no folder of its own";
+  const fs::path parent = out.has_parent_path() ? out.parent_path() : fs::path(".");
+  *fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (*fd < 0) {
+    if (errno == ENOENT) return "the folder " + shown(parent) + " does not exist (make it first)";
+    return "cannot open the folder " + shown(parent) + ": " + systemError();
+  }
+  while (::flock(*fd, lockKind) != 0 && errno == EINTR) {
+  }
+  std::optional<std::string> why = misplaced(plan, out, zip, *fd);
+  if (!why) {
+    *old = examine(out, zip, *fd, plan.zip, !plan.force);
+    why = refusalFor(*old, plan.force);
+  }
+  if (why) {
+    ::close(*fd);
+    *fd = -1;
+  }
+  return why;
 }
 
 // A file's bytes: given, or read again from the setter's file.
@@ -212,8 +472,7 @@ bool putInPlace(const fs::path& fresh, const fs::path& place) {
     errno = savedErrno;
     return false;
   }
-  std::error_code error;
-  fs::remove_all(aside, error);
+  removeTree(aside);
   return true;
 }
 
@@ -225,36 +484,29 @@ fs::path outPath(const fs::path& given) {
   return text;
 }
 
+std::optional<std::string> checkOut(const OutPlan& plan) {
+  int fd = -1;
+  OldPackage old;
+  const std::optional<std::string> why = takePlace(plan, LOCK_SH, &fd, &old);
+  if (fd >= 0) ::close(fd);
+  return why;
+}
+
 std::optional<std::string> writeOut(const OutPlan& plan, const std::function<void()>& step) {
   const fs::path out = outPath(plan.out);
   const fs::path zip = out.string() + ".zip";
   const std::string name = out.filename().string();
-  if (name.empty() || name == "." || name == "..") return shown(plan.out) + " names no folder of its own";
-  std::error_code error;
-  const fs::path here = fs::current_path(error);
-  if (!error && isOrHolds(out, here)) return shown(out) + " is or holds the current folder";
-  for (const fs::path& input : plan.inputs) {
-    if (isOrHolds(out, input)) return shown(out) + " is or holds " + shown(input) + ", which the package is made from";
-  }
+  const fs::path parent = out.has_parent_path() ? out.parent_path() : fs::path(".");
   // One run at a time writes beside OUT: a second waits, then finds the
   // first one's package in place.
-  const fs::path parent = out.has_parent_path() ? out.parent_path() : fs::path(".");
-  const int lock = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock < 0) return "cannot open the folder " + shown(parent) + ": " + systemError();
-  while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-  }
+  int lock = -1;
+  OldPackage old;
+  if (const std::optional<std::string> why = takePlace(plan, LOCK_EX, &lock, &old)) return why;
   struct Unlock {
     int fd;
     ~Unlock() { ::close(fd); }
   } unlock{lock};
-  if (!plan.force) {
-    const std::vector<std::string> found = strangers(out, zip);
-    if (!found.empty()) {
-      std::string why = "it would replace what problem-package did not write, as it is:";
-      for (const std::string& f : found) why += "\n  " + f;
-      return why + "\n(move them away, or give --force to replace them)";
-    }
-  }
+  std::error_code error;
 
   const mode_t mask = currentUmask();
   const auto call = [&] {
@@ -267,7 +519,7 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
   const fs::path fresh = pattern;
   std::optional<fs::path> freshZip;
   const auto fail = [&](const std::string& why) {
-    fs::remove_all(fresh, error);
+    removeTree(fresh);
     if (freshZip) ::unlink(freshZip->c_str());
     return std::optional<std::string>(why);
   };
@@ -341,7 +593,7 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
   call();
   if (!putInPlace(fresh, out)) return fail("cannot put the package at " + shown(out) + ": " + systemError());
   call();
-  fs::remove_all(fresh, error);
+  removeTree(fresh);
   if (freshZip) {
     call();
     if (!putInPlace(*freshZip, zip)) {
@@ -350,8 +602,8 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
       return "wrote " + shown(out) + ", but cannot put " + shown(zip) + " in place: " + reason;
     }
     call();
-    fs::remove_all(*freshZip, error);
-  } else if (present(zip) && !plan.force) {
+    removeTree(*freshZip);
+  } else if (old.zipIsItsOwn) {
     // The zip of the package this one replaces, unchanged: it would now
     // describe no package.
     ::unlink(zip.c_str());

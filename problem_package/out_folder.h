@@ -44,12 +44,26 @@ struct OutPlan {
   Files files;                         // what it is to hold
   bool zip = false;                    // OUT.zip beside OUT, holding the same files
   bool force = false;                  // replace OUT even if the tool did not write it as it is
-  std::vector<std::filesystem::path> inputs;  // the setter's files and folders: OUT may not be or hold one
+  // The setter's folders read whole (the tests): OUT may not lie inside
+  // one, and neither OUT nor OUT.zip may be or hold one.
+  std::vector<std::filesystem::path> folders;
+  // The setter's other files, and the program's own: neither OUT nor
+  // OUT.zip may be or hold one.
+  std::vector<std::filesystem::path> inputs;
 };
 
 // OUT as a path to write to: without a trailing separator, so that OUT/ and
 // OUT name one folder and OUT.zip sits beside it.
 std::filesystem::path outPath(const std::filesystem::path& given);
+
+// Whether the package may take OUT's place as OUT and OUT.zip are now:
+// nothing when it may, or the reason it may not. OUT and OUT.zip are told
+// apart from the inputs and the current folder as files (device and inode,
+// every folder above each found through ".."), never as paths, so that a
+// link, a bind mount or a path too long to resolve hides nothing; a
+// comparison that cannot be made refuses. writeOut asks the same again
+// before it writes; a caller asks first, before the work the package needs.
+std::optional<std::string> checkOut(const OutPlan& plan);
 
 // Writes the package. Returns nothing when it is in place, or the reason it
 // wrote nothing (OUT and OUT.zip as they were). `step`, when set, is called

@@ -1,10 +1,13 @@
 #include "problem_package/out_folder.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -77,7 +80,7 @@ class OutFolderTest : public ::testing::Test {
     p.files["data/secret/a.in"] = {"1\r\n1 2\r\n"};
     p.files["check/checker"] = {"#!/bin/sh\n", true};
     p.zip = zip;
-    p.inputs = {"tests"};
+    p.folders = {"tests"};
     return p;
   }
 
@@ -98,10 +101,25 @@ TEST_F(OutFolderTest, ReplacesOnlyWhatItWroteAsItWroteIt) {
       {"a file edited", [] { put("OUT/problem.yaml", "name: mine\n"); }, false, "OUT/problem.yaml (changed since)"},
       {"a file added", [] { put("OUT/notes.txt", "mine"); }, false, "OUT/notes.txt (added since)"},
       {"a link added", [] { fs::create_symlink("/etc/passwd", "OUT/data/x"); }, false, "OUT/data/x (added since)"},
+      {"an empty folder added", [] { fs::create_directory("OUT/data/mine"); }, false, "OUT/data/mine (added since)"},
       {"the zip replaced", [] { put("OUT.zip", "not a zip"); }, false, "OUT.zip (changed since)"},
       {"the zip a link", [] { fs::remove("OUT.zip"); fs::create_symlink("tests/keep", "OUT.zip"); }, false,
        "OUT.zip (changed since)"},
       {"the zip a FIFO", [] { fs::remove("OUT.zip"); ::mkfifo("OUT.zip", 0644); }, false, "OUT.zip (changed since)"},
+      // The link is what is at OUT.zip: a copy of the zip it names is no
+      // zip the tool wrote there.
+      {"the zip a link to a copy of itself",
+       [] {
+         fs::rename("OUT.zip", "copy.zip");
+         fs::create_symlink("copy.zip", "OUT.zip");
+       },
+       false, "OUT.zip (changed since)"},
+      {"a package of the other format", [] {
+         fs::remove_all("OUT");
+         fs::remove("OUT.zip");
+         writeOut(plan("one", false));
+       }, false,
+       "would replace a package of the other format:\n  OUT (a package of the other format, without a zip)\n"},
       {"the manifest gone", [] { fs::remove("OUT/.problem-package.sha256"); }, false, "not written by problem-package"},
       {"OUT a file", [] { fs::remove_all("OUT"); put("OUT", "mine"); }, false, "OUT (not a folder)"},
       {"OUT a link", [] { fs::remove_all("OUT"); fs::create_directory_symlink("elsewhere", "OUT"); }, false,
@@ -111,11 +129,18 @@ TEST_F(OutFolderTest, ReplacesOnlyWhatItWroteAsItWroteIt) {
        true, nullptr},
       {"forced over a FIFO at the zip", [] { fs::remove("OUT.zip"); ::mkfifo("OUT.zip", 0644); }, true, nullptr},
       {"forced over a file at OUT", [] { fs::remove_all("OUT"); put("OUT", "mine"); }, true, nullptr},
+      {"forced over a package of the other format", [] {
+         fs::remove_all("OUT");
+         fs::remove("OUT.zip");
+         writeOut(plan("one", false));
+       }, true,
+       nullptr},
   };
   fs::create_directory("elsewhere");
   for (const auto& c : cases) {
     fs::remove_all("OUT");
     fs::remove_all("OUT.zip");
+    fs::remove_all("copy.zip");
     put("tests/keep", "the setter's");
     ASSERT_EQ(writeOut(plan("one")), std::nullopt) << c.name;
     c.before();
@@ -136,21 +161,43 @@ TEST_F(OutFolderTest, ReplacesOnlyWhatItWroteAsItWroteIt) {
   }
 }
 
-// Where OUT may never be, --force or not, and where it may.
+// Where OUT may never be, --force or not, and where it may: neither OUT
+// nor OUT.zip is or holds an input or the current folder, and OUT lies
+// inside no input folder. The inputs here: the tests folder, a second one
+// named pkg.zip, a statement s.zip, a checker in bin, a sample through a
+// link.
 TEST_F(OutFolderTest, TakesOnlyAFolderOfItsOwn) {
   put("tests/keep", "the setter's");
+  put("tests/sub/keep", "the setter's");
+  put("pkg.zip/t.in", "the setter's");
+  put("s.zip", "the statement");
+  put("bin/checker-cms", "the checker");
+  put("samples/one.txt", "the sample");
+  fs::create_directory_symlink("tests", "tests-link");
+  fs::create_symlink("samples/one.txt", "sample.txt");
   fs::create_directory("work");
+  fs::create_directory("w.zip");
   const struct {
     const char* out;
     const char* refusal;
+    const char* from = ".";  // the current folder
   } cases[] = {
       {".", "names no folder of its own"},
       {"..", "names no folder of its own"},
-      {"tests", "holds tests"},
-      {"tests/", "holds tests"},
+      {"tests", "tests is or holds tests, which the package is made from"},
+      {"tests/", "tests is or holds tests, which the package is made from"},
       {"/", "names no folder of its own"},
       {"work/..", "names no folder of its own"},
-      {root_.c_str(), "holds the current folder"},
+      {root_.c_str(), "is or holds the current folder"},
+      {"tests/out", "tests/out lies inside tests, which the package is made from"},
+      {"tests/sub/out", "tests/sub/out lies inside tests, which the package is made from"},
+      {"tests-link/out", "tests-link/out lies inside tests, which the package is made from"},
+      {"pkg", "pkg.zip is or holds pkg.zip, which the package is made from"},
+      {"s", "s.zip is or holds s.zip, which the package is made from"},
+      {"../w", "../w.zip is or holds the current folder", "w.zip"},
+      {"bin", "bin is or holds bin/checker-cms, which the package is made from"},
+      {"samples", "samples is or holds sample.txt, which the package is made from"},  // the file the link names
+      {"missing/OUT", "the folder missing does not exist (make it first)"},
       {"mine", "not written by problem-package"},  // a folder with something in it
       {"empty", nullptr},
       {"OUT/", nullptr},  // a trailing slash: OUT and OUT.zip
@@ -161,27 +208,156 @@ TEST_F(OutFolderTest, TakesOnlyAFolderOfItsOwn) {
   for (const auto& c : cases) {
     OutPlan p = plan("one");
     p.out = c.out;
+    p.inputs = {"s.zip", "bin/checker-cms", "sample.txt"};
+    p.folders = {"tests", "pkg.zip"};
+    fs::current_path(root_ / c.from);
     const auto before = everything();
+    const std::optional<std::string> asked = checkOut(p);
     const std::optional<std::string> refused = writeOut(p);
     if (c.refusal) {
       ASSERT_TRUE(refused) << c.out;
       EXPECT_NE(refused->find(c.refusal), std::string::npos) << c.out << ": " << *refused;
+      EXPECT_EQ(asked, refused) << c.out;
       EXPECT_EQ(everything(), before) << c.out;
       p.force = true;
       if (std::string_view(c.out) != "mine") {
         EXPECT_TRUE(writeOut(p)) << c.out << " with --force";
+        EXPECT_EQ(everything(), before) << c.out << " with --force";
       }
     } else {
+      EXPECT_EQ(asked, std::nullopt) << c.out;
       EXPECT_EQ(refused, std::nullopt) << c.out;
       const fs::path out = outPath(c.out);
       EXPECT_EQ(tree(out)["check/checker"], "#!/bin/sh\n") << c.out;
       EXPECT_NE(tree(out.string() + ".zip")["."].find("name: one\n"), std::string::npos) << c.out;
     }
+    fs::current_path(root_);
   }
   // Nothing is left beside OUT but OUT and OUT.zip.
   for (const auto& e : fs::directory_iterator(".")) {
     EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos) << e.path();
   }
+}
+
+// From a current folder whose path is longer than a path may be, the
+// folders are still told apart: none of them is resolved by its path.
+TEST_F(OutFolderTest, TellsFoldersApartBelowAPathTooLongToResolve) {
+  const std::string level(200, 'd');
+  // Out of the deep folders one by one at the end: no path to them is
+  // short enough for remove_all.
+  struct Climb {
+    const std::string& level;
+    std::size_t depth = 0;
+    ~Climb() {
+      for (; depth > 0; --depth) {
+        fs::current_path("..");
+        fs::remove_all(level);
+      }
+    }
+  } deep{level};
+  for (; deep.depth * (level.size() + 1) <= PATH_MAX; ++deep.depth) {
+    fs::create_directory(level);
+    fs::current_path(level);
+  }
+  put("tests/keep", "the setter's");
+  std::error_code tooLong;
+  ASSERT_TRUE(fs::weakly_canonical(fs::absolute("tests"), tooLong).empty());
+  ASSERT_TRUE(tooLong) << "the path is short enough to resolve";
+  const struct {
+    const char* out;
+    const char* refusal;
+  } cases[] = {
+      {"tests", "tests is or holds tests, which the package is made from"},
+      {"tests/out", "tests/out lies inside tests, which the package is made from"},
+      {"../dddd", nullptr},
+  };
+  for (const auto& c : cases) {
+    OutPlan p = plan("one");
+    p.out = c.out;
+    p.force = true;
+    const std::optional<std::string> refused = writeOut(p);
+    if (c.refusal) {
+      ASSERT_TRUE(refused) << c.out;
+      EXPECT_EQ(*refused, c.refusal) << c.out;
+    } else {
+      EXPECT_EQ(refused, std::nullopt) << c.out;
+    }
+    EXPECT_EQ(tree("tests")["keep"], "the setter's") << c.out;
+  }
+  // The folder above the current one holds it.
+  OutPlan up = plan("one");
+  up.out = "../" + level;
+  up.force = true;
+  EXPECT_EQ(writeOut(up), "../" + level + " is or holds the current folder");
+  for (const char* made : {"tests", "../dddd", "../dddd.zip"}) fs::remove_all(made);
+}
+
+// Through mounts, in a mount namespace of a child's own: a bind mount of
+// the tests folder is the tests folder, and nothing mounted inside OUT is
+// ever removed, whether it is there when the run looks (refused, --force
+// or not) or mounted while the run writes (the old package is removed
+// around it). The child writes what it saw, one line a case.
+TEST_F(OutFolderTest, NeverReplacesOrRemovesAcrossAMount) {
+  put("tests/keep", "the setter's");
+  put("elsewhere/keep", "another file system's");
+  fs::create_directory("view");
+  ASSERT_EQ(writeOut(plan("one")), std::nullopt);
+  // Without root, a user namespace too, in which the user is root.
+  const std::string uidMap = "0 " + std::to_string(::getuid()) + " 1";
+  const std::string gidMap = "0 " + std::to_string(::getgid()) + " 1";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto write = [](const char* path, const std::string& text) { return !!(std::ofstream(path) << text); };
+    const bool own = ::geteuid() == 0 ? ::unshare(CLONE_NEWNS) == 0
+                                      : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+                                            write("/proc/self/setgroups", "deny") &&
+                                            write("/proc/self/uid_map", uidMap) && write("/proc/self/gid_map", gidMap);
+    // Nothing mounted here reaches the test's namespace.
+    if (!own || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tests", "view", nullptr, MS_BIND, nullptr) != 0) {
+      ::_exit(77);
+    }
+    std::ofstream report("report");
+    const auto run = [&](const char* what, const char* out, bool force, const std::function<void()>& step = {}) {
+      OutPlan p = plan("two");
+      p.out = out;
+      p.force = force;
+      report << what << ": " << writeOut(p, step).value_or("written") << "\n";
+    };
+    run("the mount", "view", true);
+    run("inside the mount", "view/out", true);
+    fs::create_directory("OUT/data/mnt");
+    ::mount("elsewhere", "OUT/data/mnt", nullptr, MS_BIND, nullptr);
+    run("a mount inside", "OUT", false);
+    run("a mount inside, forced", "OUT", true);
+    ::umount("OUT/data/mnt");
+    fs::remove("OUT/data/mnt");
+    bool mounted = false;
+    run("mounted while written", "OUT", false, [&] {
+      if (!mounted) ::mount("elsewhere", "OUT/data", nullptr, MS_BIND, nullptr);
+      mounted = true;
+    });
+    report.close();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of its own here";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(tree("report")["."],
+            "the mount: view is or holds tests, which the package is made from\n"
+            "inside the mount: view/out lies inside tests, which the package is made from\n"
+            "a mount inside: it would remove what lies on another mount:\n"
+            "  OUT/data/mnt (another file system, or a folder mounted there)\n"
+            "(unmount it, or move it away: --force never replaces it)\n"
+            "a mount inside, forced: it would remove what lies on another mount:\n"
+            "  OUT/data/mnt (another file system, or a folder mounted there)\n"
+            "(unmount it, or move it away: --force never replaces it)\n"
+            "mounted while written: written\n");
+  EXPECT_EQ(tree("tests")["keep"], "the setter's");
+  EXPECT_EQ(tree("elsewhere")["keep"], "another file system's");
+  EXPECT_EQ(tree("OUT")["problem.yaml"], "name: two\n");
 }
 
 // OUT keeps the setgid bit of the folder it is in (and so its group), as
@@ -230,13 +406,28 @@ TEST_F(OutFolderTest, WritesWithTheUmaskAndAManifestSha256sumChecks) {
   EXPECT_EQ(std::system("cd OUT && sha256sum --quiet --check .problem-package.sha256"), 0);
 }
 
-// A package written for a format without a zip drops the old package's
-// zip, which would describe no package now.
-TEST_F(OutFolderTest, DropsTheOldZipWhenTheNewPackageHasNone) {
+// A package of the other format is replaced only with --force, named:
+// the ICPC package with its zip, the CMS task folder without one. The new
+// one without a zip then drops the old package's zip, which would describe
+// no package now, but never a zip the tool did not write.
+TEST_F(OutFolderTest, ReplacesAPackageOfTheOtherFormatOnlyWithForce) {
   ASSERT_EQ(writeOut(plan("one")), std::nullopt);
-  ASSERT_EQ(writeOut(plan("two", false)), std::nullopt);
+  const auto before = everything();
+  EXPECT_EQ(writeOut(plan("two", false)),
+            "it would replace a package of the other format:\n"
+            "  OUT (a package of the other format, with OUT.zip)\n"
+            "  OUT.zip (the zip of that package)\n"
+            "(move them away, or give --force to replace them)");
+  EXPECT_EQ(everything(), before);
+  OutPlan forced = plan("two", false);
+  forced.force = true;
+  ASSERT_EQ(writeOut(forced), std::nullopt);
   EXPECT_FALSE(fs::exists(fs::symlink_status("OUT.zip")));
   EXPECT_EQ(tree("OUT")["problem.yaml"], "name: two\n");
+
+  put("OUT.zip", "mine");
+  ASSERT_EQ(writeOut(forced), std::nullopt);
+  EXPECT_EQ(tree("OUT.zip")["."], "mine");
 }
 
 // A run killed before any of its writes leaves the old package and its zip
