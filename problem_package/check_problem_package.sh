@@ -133,6 +133,33 @@ for bad in . .. "$work/valid" "$work/valid/"; do
     fail "--out $bad written"
 done
 [ "$(find "$work/valid" -type f | wc -l)" = 4 ] || fail "the tests folder touched"
+# Where OUT goes is checked before any work: without a compiler, each is
+# refused for its place, not for the submissions that cannot be built.
+while IFS='|' read -r out options text; do
+  out=${out//WORK/$work}
+  # shellcheck disable=SC2086
+  got=$(CXX=false "$tool" --format icpc --tests "$work/valid" --out "$out" $options 2>&1) && code=0 || code=$?
+  [ "$code" = 1 ] && grep -qF -- "${text//WORK/$work}" <<<"$got" && ! grep -qF 'does not build' <<<"$got" ||
+    fail "--out $out $options: status $code: $got"
+done <<'TABLE'
+WORK/nowhere/out||the folder WORK/nowhere does not exist (make it first)
+WORK/valid/out|--force|WORK/valid/out lies inside WORK/valid, which the package is made from
+WORK/valid/|--force|WORK/valid is or holds WORK/valid, which the package is made from
+WORK/mine||mine (it holds no .problem-package.sha256: not written by problem-package)
+TABLE
+[ ! -e "$work/valid/out" ] && [ ! -e "$work/valid/out.zip" ] || fail "a package written inside the tests folder"
+# OUT never replaces the program, or the checker a CMS task copies from
+# beside it, --force or not.
+mkdir "$work/installed" && cp "$tool" "$build/judges/checker-cms" "$work/installed/"
+for format in cms icpc; do
+  got=$("$work/installed/problem-package" --format $format --tests "$work/valid" --out "$work/installed" --force \
+    --no-submissions 2>&1) && fail "$format: the program's folder replaced"
+  [ $format = cms ] && own=checker-cms || own=problem-package
+  grep -qF "installed is or holds $work/installed/$own, which the package is made from" <<<"$got" ||
+    fail "$format: no reason for keeping the program's folder: $got"
+done
+cmp -s "$tool" "$work/installed/problem-package" && cmp -s "$build/judges/checker-cms" "$work/installed/checker-cms" ||
+  fail "the program's folder touched: $(ls "$work/installed")"
 # A sample given: by its own name, with the solver's answer.
 withSample=$work/out-valid-options
 cmp -s "$work/good_sample.txt" "$withSample/data/sample/good_sample.in" &&

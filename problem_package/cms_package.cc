@@ -18,6 +18,16 @@ std::string testcaseName(std::size_t i) {
 
 }  // namespace
 
+fs::path programFile(const char* self) {
+  std::error_code error;
+  const fs::path running = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path(self) : running;
+}
+
+fs::path checkerFile(const Options& o, const char* self) {
+  return o.checker ? *o.checker : programFile(self).parent_path() / "checker-cms";
+}
+
 // The sample is testcase 000, public and scored as every other; the tests
 // follow by name. Every testcase is public with full feedback unless only
 // the sample is to be; the best submission counts; no tokens.
@@ -42,9 +52,7 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
   // CMS numbers its testcases: which test each one is.
   files["testcases.txt"] = {index, false};
   files["statement/statement.pdf"] = {toPdf(*text), false};
-  std::error_code error;
-  const fs::path running = fs::read_symlink("/proc/self/exe", error);
-  const fs::path checker = o.checker ? *o.checker : (error ? fs::path(self) : running).parent_path() / "checker-cms";
+  const fs::path checker = checkerFile(o, self);
   const std::optional<std::string> program = readSetterFile(checker);
   if (!program || program->empty()) {
     std::fprintf(stderr, "problem-package: the checker %s %s (name it with --checker FILE)\n",

@@ -26,10 +26,29 @@ int nothingWritten() {
   return kRefused;
 }
 
+int refuseOut(const OutPlan& plan, const std::string& why) {
+  std::fprintf(stderr, "problem-package: %s: %s\n", names::shownText(plan.out.string()).c_str(), why.c_str());
+  return nothingWritten();
+}
+
 int makePackage(int argc, char** argv) {
   const std::variant<Options, int> parsed = parseOptions(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const Options& o = std::get<Options>(parsed);
+
+  // Where the package goes is checked before any work, and again when it
+  // is written. The program's own file and the checker it copies are inputs
+  // too: OUT never replaces them.
+  OutPlan plan;
+  plan.out = outPath(o.out);
+  plan.force = o.force;
+  plan.zip = o.format == "icpc";
+  plan.folders = {o.tests};
+  if (o.sample) plan.inputs.push_back(*o.sample);
+  if (o.format == "cms" || o.checker) plan.inputs.push_back(checkerFile(o, argv[0]));
+  if (o.statement) plan.inputs.push_back(*o.statement);
+  plan.inputs.push_back(programFile(argv[0]));
+  if (const std::optional<std::string> refused = checkOut(plan)) return refuseOut(plan, *refused);
 
   // Every test is checked, so that one run names every refusal.
   const std::optional<std::vector<Test>> tests = takeTests(o);
@@ -47,22 +66,11 @@ int makePackage(int argc, char** argv) {
     if (!submissions) return nothingWritten();
   }
 
-  OutPlan plan;
-  plan.out = outPath(o.out);
-  plan.force = o.force;
-  plan.inputs = {o.tests};
-  if (o.sample) plan.inputs.push_back(*o.sample);
-  if (o.checker) plan.inputs.push_back(*o.checker);
-  if (o.statement) plan.inputs.push_back(*o.statement);
   std::optional<Files> files =
       o.format == "icpc" ? icpcPackage(o, *tests, *sample, *submissions) : cmsPackage(o, *tests, *sample, argv[0]);
   if (!files) return nothingWritten();
   plan.files = std::move(*files);
-  plan.zip = o.format == "icpc";
-  if (const std::optional<std::string> refused = writeOut(plan)) {
-    std::fprintf(stderr, "problem-package: %s: %s\n", names::shownText(plan.out.string()).c_str(), refused->c_str());
-    return nothingWritten();
-  }
+  if (const std::optional<std::string> refused = writeOut(plan)) return refuseOut(plan, *refused);
   const std::string out = names::shownText(plan.out.string());
   if (plan.zip) {
     std::printf("problem-package: wrote %s and %s.zip (%zu %s)\n", out.c_str(), out.c_str(), tests->size(),

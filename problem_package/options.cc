@@ -143,7 +143,7 @@ constexpr Option kOptions[] = {
        o.noSubmissions = true;
        return std::nullopt;
      }},
-    {"--force", nullptr, "replace OUT and OUT.zip even when they hold what this tool did not write",
+    {"--force", nullptr, "replace OUT and OUT.zip even when they hold what this tool did not write, or the other format's package",
      [](Options& o, std::string_view) -> Fault {
        o.force = true;
        return std::nullopt;
