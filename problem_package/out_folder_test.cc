@@ -61,7 +61,7 @@ class OutFolderTest : public ::testing::Test {
       return entries;
     }
     for (const auto& e : fs::recursive_directory_iterator(folder)) {
-      if (!e.is_directory()) one(e.path(), e.path().lexically_relative(folder).generic_string());
+      if (!fs::is_directory(e.symlink_status())) one(e.path(), e.path().lexically_relative(folder).generic_string());
     }
     return entries;
   }
@@ -175,6 +175,7 @@ TEST_F(OutFolderTest, TakesOnlyAFolderOfItsOwn) {
   put("samples/one.txt", "the sample");
   fs::create_directory_symlink("tests", "tests-link");
   fs::create_symlink("samples/one.txt", "sample.txt");
+  fs::create_symlink("loop", "loop");
   fs::create_directory("work");
   fs::create_directory("w.zip");
   const struct {
@@ -198,6 +199,7 @@ TEST_F(OutFolderTest, TakesOnlyAFolderOfItsOwn) {
       {"bin", "bin is or holds bin/checker-cms, which the package is made from"},
       {"samples", "samples is or holds sample.txt, which the package is made from"},  // the file the link names
       {"missing/OUT", "the folder missing does not exist (make it first)"},
+      {"loop/OUT", "cannot open the folder loop: Too many levels of symbolic links"},
       {"mine", "not written by problem-package"},  // a folder with something in it
       {"empty", nullptr},
       {"OUT/", nullptr},  // a trailing slash: OUT and OUT.zip
