@@ -2,6 +2,7 @@
 
 #include "names/shown_text.h"
 #include "problem_package/formats.h"
+#include "problem_package/yaml_text.h"
 #include "problem_package/statement_pdf.h"
 
 namespace problem_package {

@@ -1,5 +1,6 @@
 #include "problem_package/embedded_files.h"
 #include "problem_package/formats.h"
+#include "problem_package/yaml_text.h"
 #include "testlint/kinds.h"
 
 namespace problem_package {

@@ -93,21 +93,6 @@ std::string titleOf(const std::vector<Block>& blocks) {
   return blocks.empty() ? "" : plainSpans(blocks.front().spans);
 }
 
-std::string yamlText(std::string_view text) {
-  const bool plain = !text.empty() && text.front() != ' ' && text.back() != ' ' &&
-                     std::all_of(text.begin(), text.end(), [](char c) {
-                       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
-                     }) &&
-                     !(text.front() >= '0' && text.front() <= '9');
-  if (plain) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string sourceFor(std::string_view source, const TestFacts& facts) {
   std::string out;
   for (std::size_t start = 0; start < source.size();) {

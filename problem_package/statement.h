@@ -50,10 +50,6 @@ std::optional<std::vector<Block>> parseStatement(std::string_view source, std::s
 // The title's text, as plain text.
 std::string titleOf(const std::vector<Block>& blocks);
 
-// A text as a YAML scalar: as it is when it is only letters, digits and
-// inner blanks, else double-quoted.
-std::string yamlText(std::string_view text);
-
 // The statement in each form. Kattis's LaTeX class shows the samples itself,
 // so the LaTeX form leaves out blocks of lines, with their captions.
 std::string toLatex(const std::vector<Block>& blocks);

@@ -10,6 +10,7 @@
 #include "names/shown_text.h"
 #include "problem_package/embedded_files.h"
 #include "problem_package/sha256.h"
+#include "problem_package/test_names.h"
 #include "testlint/byte_source.h"
 #include "testlint/report.h"
 #include "testlint/scan.h"
@@ -22,46 +23,12 @@ namespace fs = std::filesystem;
 // A path as a message shows it: a crafted name forges no line.
 std::string shown(const fs::path& path) { return names::shownText(path.string()); }
 
-// The longest name of a test: its files in a package add ".ans" to it, and
-// a file name has at most 255 bytes on every judge's file system.
-constexpr std::size_t kMaxName = 200;
-
-// Whether the name, before its first dot, is one that Windows keeps for a
-// device whatever the extension (CON, PRN, AUX, NUL, COM1-9, LPT1-9).
-bool isWindowsDeviceName(std::string_view name) {
-  std::string stem(name.substr(0, name.find('.')));
-  for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
-         stem[3] <= '9';
-}
-
 // A test's name becomes a path in the package, in every judge's file
-// system: only letters, digits, '_', '-' and '.', not first a '.', at most
-// kMaxName bytes, no device name of Windows.
+// system; false, with the reason on standard error, when it cannot.
 bool hasPlainName(const Test& t) {
-  const std::string_view s = t.name;
-  const char* fault = nullptr;
-  if (s.empty() || s[0] == '.' || !std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-' || c == '.';
-      })) {
-    fault = "a test's name takes only letters, digits, '_', '-' and '.', and starts with none of '.'";
-  } else if (s.size() > kMaxName) {
-    fault = "a test's name is at most 200 bytes long";
-  } else if (isWindowsDeviceName(s)) {
-    fault = "the name is one Windows keeps for a device";
-  }
+  const char* fault = testNameFault(t.name);
   if (fault) std::fprintf(stderr, "%s: refused: %s\n", shown(t.file).c_str(), fault);
   return !fault;
-}
-
-// The name with its letters in one case: two tests whose names differ only
-// in case are one file on a file system that ignores case.
-std::string folded(std::string_view name) {
-  std::string s(name);
-  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return s;
 }
 
 // Reads a test's input through the solver's own code and keeps its answer;
@@ -154,7 +121,7 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
       ok = false;
       continue;
     }
-    if (const auto [at, fresh] = byName.emplace(folded(name), p); !fresh) {
+    if (const auto [at, fresh] = byName.emplace(foldedName(name), p); !fresh) {
       const std::string other = at->second.stem().string();
       if (other == name) {
         std::fprintf(stderr, "%s: refused: %s is the test %s too\n", shown(p).c_str(), shown(at->second).c_str(),
