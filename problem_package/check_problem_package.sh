@@ -42,6 +42,12 @@ folder device && crlf 1 '1 2' >"$work/device/con.in"
 folder fifo && crlf 1 '1 2' >"$work/fifo/a.in" && mkfifo "$work/fifo/t.in"
 folder dangling && crlf 1 '1 2' >"$work/dangling/a.in" && ln -s nowhere "$work/dangling/t.in"
 folder long && crlf 1 '1 2' >"$work/long/$(printf 'a%.0s' {1..201}).in"
+folder long200 && crlf 1 '1 2' >"$work/long200/$(printf 'a%.0s' {1..200}).in"
+folder zcase && crlf 1 '1 2' >"$work/zcase/Z.in" && crlf 1 '2 1' >"$work/zcase/z.txt"
+folder dash && crlf 1 '1 2' >"$work/dash/a.in" && crlf 1 '2 1' >"$work/dash/-rf.in"
+folder com0 && crlf 1 '1 2' >"$work/com0/COM0.in"
+folder loop && crlf 1 '1 2' >"$work/loop/a.in" && ln -s c.in "$work/loop/b.in" && ln -s b.in "$work/loop/c.in"
+crlf 1 '5 7' >"$work/.b.txt"
 folder sub && crlf 1 '1 2' >"$work/sub/t.in" && mkdir "$work/sub/generators"
 crlf 1 '5 7' >"$work/good_sample.txt"
 
@@ -66,13 +72,19 @@ empty||1|holds no test
 twice||1|is the test a too
 empty_test||1|[missing-count]
 sample|--sample WORK/bad@sample.txt|1|a test's name takes only letters
+sample|--sample WORK/.b.txt|1|.b.txt: refused: a test's name takes only letters, digits, '_', '-' and '.', and starts with neither '.' nor '-'
 odd_name||1|odd_name/a\x1B[2J\x0Ab.in: refused: a test's name takes only letters
 dot||0|dot/.hidden.in: skipped: a hidden file is no test
 case||1|case/a.in: refused: its name differs from the test
 device||1|con.in: refused: the name is one Windows keeps for a device
 fifo||1|fifo/t.in: refused: a named pipe, not a test file
 dangling||1|dangling/t.in: refused: a link to nothing
+loop||1|loop/b.in: refused: a loop of links, not a test file
 long||1|refused: a test's name is at most 200 bytes long
+long200|--no-submissions|0|wrote
+zcase||1|zcase/z.txt: refused: its name differs from the test
+dash||1|dash/-rf.in: refused: a test's name takes only letters, digits, '_', '-' and '.', and starts with neither '.' nor '-'
+com0||1|com0/COM0.in: refused: the name is one Windows keeps for a device
 sub||0|sub/generators: skipped: a folder is no test
 valid|--sample WORK/good_sample.txt|0|wrote
 TABLE
@@ -314,6 +326,20 @@ for format in icpc cms; do
   [ "$code" = 1 ] && grep -qF "root_check.cpp gives a wrong answer on the test t" <<<"$got" || fail "$format takes a test the accepted submission fails: $got"
   [ -e "$work/limits" ] && fail "$format: refused, but written"
 done
+
+# A test the system will not show (a link into a folder closed to the
+# user) is refused with the system's reason, not called a link to nothing.
+# Root sees through a folder's mode: root runs it as nobody.
+shut=$(mktemp -d)
+trap 'rm -rf "$work"; chmod -R u+rwx "$shut" && rm -rf "$shut"' EXIT
+chmod 755 "$shut" && mkdir "$shut/tests" "$shut/closed"
+crlf 1 '1 2' >"$shut/tests/a.in" && crlf 1 '2 1' >"$shut/closed/t.in" && ln -s ../closed/t.in "$shut/tests/t.in"
+chmod 000 "$shut/closed"
+as=()
+[ "$(id -u)" = 0 ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+got=$("${as[@]}" "$tool" --format icpc --tests "$shut/tests" --out "$shut/out" --no-submissions 2>&1) && code=0 || code=$?
+[ "$code" = 1 ] && grep -qF "tests/t.in: refused: it cannot be read: Permission denied" <<<"$got" ||
+  fail "a test behind a closed folder: status $code: $got"
 
 # The setter's other files are opened as the checker opens a judge's: a
 # device or a folder is refused, a named pipe with no writer reads as empty;

@@ -76,6 +76,23 @@ bool takeTest(const Options& o, Test& t) {
   return true;
 }
 
+// Why an entry of the tests folder that is neither a regular file nor a
+// folder is no test; `status` is what following its links gave, with
+// `error`. A link can lead to nothing, round a loop of links, or to a file
+// the system will not show (its reason is said): each is told apart, so
+// that the setter knows what to mend.
+std::string whyNoTest(const fs::directory_entry& e, const fs::file_status& status, const std::error_code& error) {
+  if (error == std::errc::too_many_symbolic_link_levels) return "a loop of links, not a test file";
+  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
+    return "it cannot be read: " + error.message();
+  }
+  std::error_code linkError;
+  if (fs::is_symlink(e.symlink_status(linkError)) && !fs::exists(status)) return "a link to nothing, not a test file";
+  if (fs::is_fifo(status)) return "a named pipe, not a test file";
+  if (fs::is_socket(status)) return "a socket, not a test file";
+  return "not a regular file, not a test file";
+}
+
 }  // namespace
 
 std::optional<std::vector<Test>> takeTests(const Options& o) {
@@ -94,11 +111,7 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
     } else if (fs::is_regular_file(status)) {
       paths.push_back(e.path());
     } else {
-      const char* what = fs::is_symlink(e.symlink_status()) && !fs::exists(status) ? "a link to nothing"
-                         : fs::is_fifo(status)                                    ? "a named pipe"
-                         : fs::is_socket(status)                                  ? "a socket"
-                                                                                  : "not a regular file";
-      std::fprintf(stderr, "%s: refused: %s, not a test file\n", shown(e.path()).c_str(), what);
+      std::fprintf(stderr, "%s: refused: %s\n", shown(e.path()).c_str(), whyNoTest(e, status, kindError).c_str());
       ok = false;
     }
   }
