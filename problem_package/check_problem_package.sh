@@ -98,7 +98,7 @@ expected=$(printf '%s\n' .problem-package.sha256 problem.yaml domjudge-problem.i
   output_validators/checker_icpc/checker_icpc.cc input_validators/testlint_icpc/testlint_icpc.cc | LC_ALL=C sort)
 got=$(cd "$pkg" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$got" = "$expected" ] || fail "package files: $(diff <(echo "$expected") <(echo "$got") | grep '^[<>]' | tr '\n' ' ')"
-[ "$(cat "$pkg/problem.yaml")" = $'name: Root Check\nvalidation: custom\nlimits:\n  time_limit: 1' ] ||
+[ "$(cat "$pkg/problem.yaml")" = $'name: "Root Check"\nvalidation: "custom"\nlimits:\n  time_limit: 1' ] ||
   fail "problem.yaml: $(cat "$pkg/problem.yaml")"
 # DOMjudge 9.0 reads the time limit from these two alone.
 [ "$(cat "$pkg/domjudge-problem.ini")" = 'timelimit = 1' ] || fail "domjudge-problem.ini: $(cat "$pkg/domjudge-problem.ini")"
@@ -238,18 +238,18 @@ done
 # The CMS task folder: the sample is testcase 0, the tests follow by name.
 cms=$work/cms
 "$tool" --format cms --tests "$work/valid" --out "$cms" --time-limit 2.5 >/dev/null 2>&1 || fail "cms: not written"
-[ "$(cat "$cms/task.yaml")" = "name: rootcheck
-title: Root Check
-primary_language: en
+[ "$(cat "$cms/task.yaml")" = "name: \"rootcheck\"
+title: \"Root Check\"
+primary_language: \"en\"
 time_limit: 2.5
 memory_limit: 256
 n_input: 5
 infile: \"\"
 outfile: \"\"
-token_mode: disabled
-score_mode: max
-feedback_level: full
-public_testcases: all" ] || fail "task.yaml: $(cat "$cms/task.yaml")"
+token_mode: \"disabled\"
+score_mode: \"max\"
+feedback_level: \"full\"
+public_testcases: \"all\"" ] || fail "task.yaml: $(cat "$cms/task.yaml")"
 [ "$(cat "$cms/testcases.txt")" = $'000 1\n001 cycle_apart\n002 negative\n003 no_root\n004 tree' ] ||
   fail "testcases.txt: $(cat "$cms/testcases.txt")"
 cmp -s "$cms/input/input0.txt" "$root/examples/pairs.txt" || fail "cms: input0 is not the sample"
@@ -295,7 +295,7 @@ fi
 # Only the sample public, with --public sample; the sample given is testcase 0.
 "$tool" --format cms --tests "$work/valid" --out "$work/cms-sample" --public sample --sample "$work/good_sample.txt" \
   >/dev/null 2>&1 || fail "cms --public sample: not written"
-grep -qx 'public_testcases: 0' "$work/cms-sample/task.yaml" || fail "cms --public sample: $(cat "$work/cms-sample/task.yaml")"
+grep -qx 'public_testcases: "0"' "$work/cms-sample/task.yaml" || fail "cms --public sample: $(cat "$work/cms-sample/task.yaml")"
 head -1 "$work/cms-sample/testcases.txt" | grep -qx '000 good_sample' || fail "cms: the sample given is not testcase 0"
 
 # Limits that a judge would refuse at import, and the same tests refused in
@@ -390,11 +390,51 @@ grep -qF 'At most 2000 distinct' "$work/statement-wide/problem_statement/problem
 printf 'Mine\r\n\r\nA test set of my own.\r\n' >"$work/mine.txt"
 "$tool" --format icpc --tests "$work/valid" --out "$work/own" --title 'Root: "Check"' --license cc0 \
   --rights-owner 'A. Setter' --statement "$work/mine.txt" >/dev/null 2>&1 || fail "own: not written"
-[ "$(cat "$work/own/problem.yaml")" = $'name: "Root: \\"Check\\""\nlicense: cc0\nrights_owner: "A. Setter"\nvalidation: custom\nlimits:\n  time_limit: 1' ] ||
+[ "$(cat "$work/own/problem.yaml")" = $'name: "Root: \\"Check\\""\nlicense: "cc0"\nrights_owner: "A. Setter"\nvalidation: "custom"\nlimits:\n  time_limit: 1' ] ||
   fail "own problem.yaml: $(cat "$work/own/problem.yaml")"
 grep -qF '<p>A test set of my own.</p>' "$work/own/problem_statement/problem.html" || fail "own statement not used"
 "$tool" --format cms --tests "$work/valid" --out "$work/own-cms" --name my_task >/dev/null 2>&1 &&
-  grep -qx 'name: my_task' "$work/own-cms/task.yaml" || fail "cms --name: $(head -2 "$work/own-cms/task.yaml")"
+  grep -qx 'name: "my_task"' "$work/own-cms/task.yaml" || fail "cms --name: $(head -2 "$work/own-cms/task.yaml")"
+# A backslash is written escaped, so that YAML reads it as it is.
+"$tool" --format icpc --tests "$work/valid" --out "$work/backslash" --title 'Roots\by value' --no-submissions \
+  >/dev/null 2>&1 && [ "$(head -1 "$work/backslash/problem.yaml")" = 'name: "Roots\\by value"' ] ||
+  fail "a title with a backslash: $(head -1 "$work/backslash/problem.yaml")"
+# Both YAML files as problemtools and CMS read them, with Python's yaml:
+# each text is the string given (a title "null", "Yes" or "off", a name
+# "0777" or "true"), each limit a number.
+printf 'off\r\n\r\nA statement titled off.\r\n' >"$work/off.txt"
+if python3 -c 'import yaml' 2>/dev/null; then
+  while IFS='|' read -r format options file want; do
+    eval "args=($options)"
+    out=$work/yaml-$format
+    rm -rf "$out" "$out.zip"
+    "$tool" --format "$format" --tests "$work/valid" --out "$out" --no-submissions "${args[@]}" >/dev/null 2>&1 ||
+      { fail "$format $options: not written"; continue; }
+    got=$(python3 - "$out/$file" "$want" <<'PY'
+import ast, sys, yaml
+with open(sys.argv[1], encoding="ascii") as f:
+    read = yaml.safe_load(f)
+for key, value in ast.literal_eval(sys.argv[2]).items():
+    if repr(read.get(key)) != repr(value):
+        print(f"{key} reads as {read.get(key)!r}, not {value!r}")
+PY
+    ) || got="yaml cannot read it: $got"
+    [ -z "$got" ] || fail "$format $options: $file: $got"
+  done <<'TABLE'
+icpc||problem.yaml|{'name': 'Root Check', 'validation': 'custom', 'limits': {'time_limit': 1}}
+icpc|--title null --rights-owner Yes --license 'public domain' --time-limit 2.5|problem.yaml|{'name': 'null', 'rights_owner': 'Yes', 'license': 'public domain', 'limits': {'time_limit': 2.5}}
+icpc|--title '~' --rights-owner off|problem.yaml|{'name': '~', 'rights_owner': 'off'}
+icpc|--statement "$work/off.txt"|problem.yaml|{'name': 'off'}
+icpc|--title 'Roots\by value'|problem.yaml|{'name': 'Roots\\by value'}
+icpc|--title '- [a]: {b} #c'|problem.yaml|{'name': '- [a]: {b} #c'}
+cms||task.yaml|{'name': 'rootcheck', 'title': 'Root Check', 'time_limit': 1, 'memory_limit': 256, 'n_input': 5, 'infile': '', 'outfile': '', 'public_testcases': 'all'}
+cms|--name 0777 --title Yes --public sample|task.yaml|{'name': '0777', 'title': 'Yes', 'public_testcases': '0'}
+cms|--name 1_000 --title null|task.yaml|{'name': '1_000', 'title': 'null'}
+cms|--name true --statement "$work/off.txt"|task.yaml|{'name': 'true', 'title': 'off'}
+TABLE
+else
+  echo "SKIP: python3 with yaml (python3-yaml) is missing: problem.yaml and task.yaml are not read back"
+fi
 got=$("$tool" --format icpc --tests "$work/valid" --out "$work/own" --statement "$work/valid" 2>&1) &&
   fail "a folder taken as the statement"
 grep -qF "cannot be read" <<<"$got" || fail "no reason for a statement that cannot be read: $got"

@@ -39,10 +39,16 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
   Files files;
   std::vector<const Test*> testcases{&sample};
   for (const Test& t : tests) testcases.push_back(&t);
-  files["task.yaml"] = {"name: " + o.name + "\ntitle: " + yamlText(titleOf(*text)) + "\nprimary_language: en\ntime_limit: " + o.timeLimit +
-                            "\nmemory_limit: " + o.memoryLimit + "\nn_input: " + std::to_string(testcases.size()) +
-                            "\ninfile: \"\"\noutfile: \"\"\ntoken_mode: disabled\nscore_mode: max\n" +
-                            "feedback_level: full\npublic_testcases: " + (o.publicSample ? "0" : "all") + "\n",
+  // Every text is double-quoted, so that it reads as the string given (a
+  // name "0777" or "true" too, which CMS would refuse as a number or a
+  // truth value); only the limits, checked as numbers, and the count are
+  // plain.
+  files["task.yaml"] = {yamlLine("name", o.name) + yamlLine("title", titleOf(*text)) + yamlLine("primary_language", "en") +
+                            "time_limit: " + o.timeLimit + "\nmemory_limit: " + o.memoryLimit +
+                            "\nn_input: " + std::to_string(testcases.size()) + "\n" + yamlLine("infile", "") +
+                            yamlLine("outfile", "") + yamlLine("token_mode", "disabled") + yamlLine("score_mode", "max") +
+                            yamlLine("feedback_level", "full") +
+                            yamlLine("public_testcases", o.publicSample ? "0" : "all"),
                         false};
   std::string index;
   for (std::size_t i = 0; i < testcases.size(); ++i) {

@@ -15,10 +15,13 @@ std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& test
     if (!o.allowed[k]) continue;
     allow += std::string(allow.empty() ? "" : ",") + testlint::kindId(static_cast<testlint::Kind>(k));
   }
-  std::string yaml = "name: " + yamlText(titleOf(*text)) + "\n";
-  if (!o.license.empty()) yaml += "license: " + o.license + "\n";
-  if (!o.rightsOwner.empty()) yaml += "rights_owner: " + yamlText(o.rightsOwner) + "\n";
-  files["problem.yaml"] = {yaml + "validation: custom\nlimits:\n  time_limit: " + o.timeLimit + "\n", false};
+  // Every text is double-quoted, so that it reads as the string given;
+  // only the time limit, checked as a number, is plain.
+  std::string yaml = yamlLine("name", titleOf(*text));
+  if (!o.license.empty()) yaml += yamlLine("license", o.license);
+  if (!o.rightsOwner.empty()) yaml += yamlLine("rights_owner", o.rightsOwner);
+  files["problem.yaml"] = {yaml + yamlLine("validation", "custom") + "limits:\n  time_limit: " + o.timeLimit + "\n",
+                           false};
   // DOMjudge 9.0 reads the time limit from these alone; later versions and
   // Kattis read problem.yaml.
   files["domjudge-problem.ini"] = {"timelimit = " + o.timeLimit + "\n", false};

@@ -1,22 +1,28 @@
 #include "problem_package/yaml_text.h"
 
-#include <algorithm>
-
 namespace problem_package {
 
 std::string yamlText(std::string_view text) {
-  const bool plain = !text.empty() && text.front() != ' ' && text.back() != ' ' &&
-                     std::all_of(text.begin(), text.end(), [](char c) {
-                       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
-                     }) &&
-                     !(text.front() >= '0' && text.front() <= '9');
-  if (plain) return std::string(text);
   std::string quoted = "\"";
   for (const char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 0xF];
+    } else {
+      quoted += c;
+    }
   }
   return quoted + "\"";
+}
+
+std::string yamlLine(std::string_view key, std::string_view text) {
+  return std::string(key) + ": " + yamlText(text) + "\n";
 }
 
 }  // namespace problem_package
