@@ -1,6 +1,7 @@
 #include "problem_package/zip_writer.h"
 
 #include <array>
+#include <string>
 #include <stdexcept>
 
 namespace problem_package {
@@ -37,8 +38,13 @@ constexpr std::uint32_t kVersionMadeByUnix = (3 << 8) | 20;     // Unix, zip 2.0
 constexpr std::uint32_t kVersionNeeded = 20;
 constexpr std::uint32_t kUtf8Names = 1 << 11;
 
+// An entry's local header and its line in the central directory, each
+// without the path.
+constexpr std::uint64_t kLocalHeader = 30;
+constexpr std::uint64_t kDirectoryLine = 46;
+
 std::uint32_t size32(std::size_t n) {
-  if (n > 0xFFFFFFFEu) throw std::length_error("a zip entry or archive beyond 4 GiB");
+  if (n > kZipMostBytes) throw std::length_error("a zip entry or archive beyond 4 GiB");
   return static_cast<std::uint32_t>(n);
 }
 
@@ -52,7 +58,7 @@ bool ZipWriter::put(const std::string& bytes) {
 bool ZipWriter::add(const std::string& path, std::string_view bytes, bool executable) {
   // The end record counts entries in 16 bits, and 0xFFFF would announce the
   // zip64 records this writer does not write.
-  if (entries_.size() >= 0xFFFE) throw std::length_error("more than 65534 files in one zip");
+  if (entries_.size() >= kZipMostEntries) throw std::length_error("more than 65534 files in one zip");
   const Entry e{path, crc32(bytes), size32(bytes.size()), size32(written_), executable};
   std::string header;
   put32(header, 0x04034b50);
@@ -108,6 +114,26 @@ bool ZipWriter::finish() {
   put32(out, directoryAt);
   put16(out, 0);
   return put(out);
+}
+
+std::optional<std::string> zipBeyondLimits(const std::vector<std::pair<std::string, std::uint64_t>>& entries) {
+  if (entries.size() > kZipMostEntries) {
+    return std::to_string(entries.size()) + " files are more than a zip holds (" + std::to_string(kZipMostEntries) +
+           ")";
+  }
+  // The archive as the writer lays it out: each entry's header, path and
+  // bytes, then the central directory; every offset lies within it.
+  std::uint64_t archive = 0;
+  for (const auto& [path, size] : entries) {
+    if (size > kZipMostBytes) {
+      return path + " holds " + std::to_string(size) + " bytes, more than a zip entry holds (4 GiB)";
+    }
+    archive += kLocalHeader + kDirectoryLine + 2 * path.size() + size;
+  }
+  if (archive > kZipMostBytes) {
+    return "the zip would hold " + std::to_string(archive) + " bytes, more than a zip holds (4 GiB)";
+  }
+  return std::nullopt;
 }
 
 std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entries) {
