@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -386,11 +388,177 @@ std::optional<std::string> refusalFor(const OldPackage& old, bool force) {
               found, "(move them away, or give --force to replace them)");
 }
 
-// The folder OUT is to be written in, open and locked (LOCK_EX to write,
-// LOCK_SH to look), so that one run at a time writes beside OUT and a run
-// that looks sees no half-written package; and everything that keeps the
+// Puts `fresh` at `place` in one step; what was at `place` is then at
+// `fresh` (a file replaced in one rename where the two cannot be
+// exchanged is gone). False with errno set.
+bool putInPlace(const fs::path& fresh, const fs::path& place) {
+  struct stat st;
+  if (::lstat(place.c_str(), &st) != 0) return ::rename(fresh.c_str(), place.c_str()) == 0;
+  if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, place.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat freshStat;
+  const bool freshIsFolder = ::lstat(fresh.c_str(), &freshStat) == 0 && S_ISDIR(freshStat.st_mode);
+  if (!S_ISDIR(st.st_mode) && !freshIsFolder) return ::rename(fresh.c_str(), place.c_str()) == 0;
+  // A file system that cannot exchange: the old one steps aside first, so
+  // that for a moment there is nothing at `place`; a run stopped then finds
+  // it aside and puts it back (settleLeftovers).
+  const fs::path aside = fresh.string() + ".old";
+  if (::rename(place.c_str(), aside.c_str()) != 0) return false;
+  if (::rename(fresh.c_str(), place.c_str()) != 0) {
+    const int savedErrno = errno;
+    ::rename(aside.c_str(), place.c_str());
+    errno = savedErrno;
+    return false;
+  }
+  ::rename(aside.c_str(), fresh.c_str());
+  return true;
+}
+
+// The path of a name beside OUT, in OUT's own terms (no "./" where OUT has
+// no folder before it).
+fs::path beside(const fs::path& out, const std::string& name) {
+  return out.has_parent_path() ? out.parent_path() / name : fs::path(name);
+}
+
+// What a run writes beside OUT under names of its own: NAME.new-XXXXXX (the
+// new package, then the old one), NAME.new-XXXXXX.old (the old one aside,
+// where folders cannot be exchanged), NAME.zip.new-XXXXXX (the new zip, then
+// the old one). The kind of leftover a name is, or none.
+enum class Leftover { kNone, kFolder, kAside, kZip };
+
+Leftover leftoverKind(const std::string& entry, const std::string& name) {
+  const auto tail = [&](const std::string& prefix, std::string_view& rest) {
+    if (!entry.starts_with(prefix)) return false;
+    rest = std::string_view(entry).substr(prefix.size());
+    return true;
+  };
+  const auto random = [](std::string_view six) {
+    const auto letter = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; };
+    return six.size() == 6 && std::all_of(six.begin(), six.end(), letter);
+  };
+  std::string_view rest;
+  if (tail(name + ".zip.new-", rest)) return random(rest) ? Leftover::kZip : Leftover::kNone;
+  if (!tail(name + ".new-", rest)) return Leftover::kNone;
+  if (random(rest)) return Leftover::kFolder;
+  return rest.ends_with(".old") && random(rest.substr(0, rest.size() - 4)) ? Leftover::kAside : Leftover::kNone;
+}
+
+// The hash OUT's manifest holds for the zip beside it, if any.
+std::optional<std::string> listedZipHash(const fs::path& out, const fs::path& zip) {
+  const std::optional<std::string> manifest = smallFile(out / kManifestName);
+  if (!manifest) return std::nullopt;
+  const std::map<std::string, std::string> hashes = parseManifest(*manifest);
+  const auto listed = hashes.find("../" + zip.filename().string());
+  if (listed == hashes.end()) return std::nullopt;
+  return listed->second;
+}
+
+// An old package that has stepped aside for a new one, and its zip (if it
+// had one, now at `oldZip`): each goes when it is still what the tool
+// wrote, so that nothing a setter added or changed while this run wrote (it
+// was checked before) is lost: that is kept where it is, and named.
+// `checkFolder` and `checkZip` false (with --force) drop them as they are.
+// `parentFd` is the folder they are in, open.
+void dropOld(int parentFd, const fs::path& old, const std::optional<fs::path>& oldZip, const fs::path& zip,
+             bool checkFolder, bool checkZip, const std::function<void(const std::string&)>& tell) {
+  std::vector<std::string> found;
+  bool zipChanged = false;
+  if (checkFolder && present(old)) found = examine(old, fs::path(), parentFd, false, true).strangers;
+  if (checkZip && oldZip && present(*oldZip) && hashOfFile(*oldZip) != listedZipHash(old, zip)) {
+    zipChanged = true;
+    found.push_back(shown(*oldZip) + " (the zip it had, changed since)");
+  }
+  if (found.size() == (zipChanged ? 1u : 0u)) removeTree(old);
+  if (oldZip && !zipChanged) removeTree(*oldZip);
+  if (!found.empty() && tell) {
+    std::string kept = "kept what the package it replaced holds that problem-package did not write:";
+    for (const std::string& f : found) kept += "\n  " + f;
+    tell(kept);
+  }
+}
+
+// What runs stopped before their end (a kill, a power cut) left beside OUT,
+// settled before this run writes, with each step told: an old package
+// aside while OUT is missing is put back; a zip written for the package at
+// OUT is put in place when OUT.zip is not that zip; every other leftover
+// goes, but an old package holding what the tool did not write, which is
+// kept. Runs hold the lock while they write here, so none of these is
+// another run's work in progress.
+void settleLeftovers(int parentFd, const fs::path& parent, const fs::path& out, const fs::path& zip,
+                     const std::function<void(const std::string&)>& tell) {
+  const std::string name = out.filename().string();
+  std::vector<std::pair<fs::path, Leftover>> found;
+  std::error_code error;
+  for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
+    const Leftover kind = leftoverKind(it->path().filename().string(), name);
+    if (kind != Leftover::kNone) found.emplace_back(beside(out, it->path().filename().string()), kind);
+  }
+  std::sort(found.begin(), found.end());
+  const auto say = [&](const std::string& what) {
+    if (tell) tell(what);
+  };
+  for (const auto& [path, kind] : found) {
+    if (kind == Leftover::kAside && !present(out) && ::rename(path.c_str(), out.c_str()) == 0) {
+      say("put back " + shown(out) + ", which a stopped run had left at " + shown(path));
+    }
+  }
+  const std::optional<std::string> wanted = listedZipHash(out, zip);
+  if (wanted && hashOfFile(zip) != wanted) {
+    for (const auto& [path, kind] : found) {
+      if (kind == Leftover::kZip && hashOfFile(path) == wanted && putInPlace(path, zip)) {
+        say("put in place " + shown(zip) + ", which a stopped run had written for " + shown(out));
+        break;
+      }
+    }
+  }
+  for (const auto& [path, kind] : found) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    // A zip, or a folder still as mkdtemp made it (0700, no manifest yet),
+    // holds only what a run wrote; any other folder is checked against its
+    // manifest.
+    const bool folder = S_ISDIR(st.st_mode);
+    const bool ours = folder ? (st.st_mode & 07777) == 0700 && !present(path / kManifestName) : kind == Leftover::kZip;
+    const std::vector<std::string> strange =
+        ours ? std::vector<std::string>{} : examine(path, fs::path(), parentFd, false, true).strangers;
+    if (!strange.empty()) {
+      std::string kept =
+          "kept " + shown(path) + ", left by a stopped run, since it holds what problem-package did not write:";
+      for (const std::string& f : strange) kept += "\n  " + f;
+      say(kept);
+      continue;
+    }
+    removeTree(path);
+    say("removed " + shown(path) + ", left by a stopped run");
+  }
+}
+
+// The names a run writes its new package under: whatever is still under
+// them when the run ends before its package is in place, by any way out (a
+// refusal, an exception), goes.
+class Scratch {
+ public:
+  Scratch() { owned_.reserve(2); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch() {
+    for (const fs::path& p : owned_) removeTree(p);
+  }
+  void own(fs::path path) { owned_.push_back(std::move(path)); }
+  // Once the package is in place, what is under them is the old package,
+  // which dropOld, or a later run, settles.
+  void release() { owned_.clear(); }
+
+ private:
+  std::vector<fs::path> owned_;
+};
+
+// The folder OUT is to be written in, open and locked, so that one run at a
+// time writes beside OUT and a run that looks sees no half-written package;
+// what stopped runs left there settled (a run that looks takes the lock a
+// writer takes, since it may move them); and everything that keeps the
 // package from OUT. The folder stays open in *fd unless a reason is given.
-std::optional<std::string> takePlace(const OutPlan& plan, int lockKind, int* fd, OldPackage* old) {
+std::optional<std::string> takePlace(const OutPlan& plan, int* fd, OldPackage* old) {
   const fs::path out = outPath(plan.out);
   const fs::path zip = out.string() + ".zip";
   const std::string name = out.filename().string();
@@ -401,10 +569,11 @@ std::optional<std::string> takePlace(const OutPlan& plan, int lockKind, int* fd,
     if (errno == ENOENT) return "the folder " + shown(parent) + " does not exist (make it first)";
     return "cannot open the folder " + shown(parent) + ": " + systemError();
   }
-  while (::flock(*fd, lockKind) != 0 && errno == EINTR) {
+  while (::flock(*fd, LOCK_EX) != 0 && errno == EINTR) {
   }
   std::optional<std::string> why = misplaced(plan, out, zip, *fd);
   if (!why) {
+    settleLeftovers(*fd, parent, out, zip, plan.tell);
     *old = examine(out, zip, *fd, plan.zip, !plan.force);
     why = refusalFor(*old, plan.force);
   }
@@ -450,32 +619,6 @@ bool createFile(const fs::path& path, const std::string& bytes, mode_t mode) {
   return true;
 }
 
-// Puts `fresh` at `place` in one step; what was at `place` is then at
-// `fresh`, or gone. False with errno set.
-bool putInPlace(const fs::path& fresh, const fs::path& place) {
-  struct stat st;
-  const bool occupied = ::lstat(place.c_str(), &st) == 0;
-  struct stat freshStat;
-  const bool freshIsFolder = ::lstat(fresh.c_str(), &freshStat) == 0 && S_ISDIR(freshStat.st_mode);
-  // A file replaces a file or a link in one rename; a folder, or a file
-  // over a folder, needs the two exchanged.
-  if (!occupied || (!S_ISDIR(st.st_mode) && !freshIsFolder)) return ::rename(fresh.c_str(), place.c_str()) == 0;
-  if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, place.c_str(), RENAME_EXCHANGE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system that cannot exchange: the old one steps aside first, so
-  // that for a moment there is nothing at `place` (the old one is kept).
-  const fs::path aside = fresh.string() + ".old";
-  if (::rename(place.c_str(), aside.c_str()) != 0) return false;
-  if (::rename(fresh.c_str(), place.c_str()) != 0) {
-    const int savedErrno = errno;
-    ::rename(aside.c_str(), place.c_str());
-    errno = savedErrno;
-    return false;
-  }
-  removeTree(aside);
-  return true;
-}
-
 }  // namespace
 
 fs::path outPath(const fs::path& given) {
@@ -487,7 +630,7 @@ fs::path outPath(const fs::path& given) {
 std::optional<std::string> checkOut(const OutPlan& plan) {
   int fd = -1;
   OldPackage old;
-  const std::optional<std::string> why = takePlace(plan, LOCK_SH, &fd, &old);
+  const std::optional<std::string> why = takePlace(plan, &fd, &old);
   if (fd >= 0) ::close(fd);
   return why;
 }
@@ -496,12 +639,24 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
   const fs::path out = outPath(plan.out);
   const fs::path zip = out.string() + ".zip";
   const std::string name = out.filename().string();
-  const fs::path parent = out.has_parent_path() ? out.parent_path() : fs::path(".");
+  if (plan.zip) {
+    // A zip's limits, from the sizes alone: a package past them is refused
+    // before anything is read or written.
+    std::vector<std::pair<std::string, std::uint64_t>> sizes;
+    for (const auto& [path, file] : plan.files) {
+      struct stat st;
+      const bool sized = !file.from.empty() && ::stat(file.from.c_str(), &st) == 0;
+      sizes.emplace_back(path, sized ? static_cast<std::uint64_t>(st.st_size) : file.bytes.size());
+    }
+    if (const std::optional<std::string> beyond = zipBeyondLimits(sizes)) {
+      return "cannot write " + shown(zip) + ": " + *beyond;
+    }
+  }
   // One run at a time writes beside OUT: a second waits, then finds the
   // first one's package in place.
   int lock = -1;
   OldPackage old;
-  if (const std::optional<std::string> why = takePlace(plan, LOCK_EX, &lock, &old)) return why;
+  if (const std::optional<std::string> why = takePlace(plan, &lock, &old)) return why;
   struct Unlock {
     int fd;
     ~Unlock() { ::close(fd); }
@@ -513,32 +668,25 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
     if (step) step();
   };
   // The new package, under a name of its own beside OUT; only this process
-  // writes in it (mkdtemp makes it 0700 until it is whole).
-  std::string pattern = (parent / (name + ".new-XXXXXX")).string();
+  // writes in it (mkdtemp makes it 0700 until it is whole), and until it is
+  // in place, whatever way the run ends, it goes.
+  Scratch scratch;
+  std::string pattern = beside(out, name + ".new-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return "cannot make a folder beside " + shown(out) + ": " + systemError();
   const fs::path fresh = pattern;
-  std::optional<fs::path> freshZip;
-  const auto fail = [&](const std::string& why) {
-    removeTree(fresh);
-    if (freshZip) ::unlink(freshZip->c_str());
-    return std::optional<std::string>(why);
-  };
+  scratch.own(fresh);
   // The zip, when there is one, beside it: entry by entry into its file as
-  // each file is written, the whole hashed on its way for the manifest.
+  // each file is written, the whole hashed on its way for the manifest;
+  // readable by its owner alone (mkstemp's 0600) until it is whole.
+  std::optional<fs::path> freshZip;
   int zipFd = -1;
   if (plan.zip) {
     call();
-    std::string zipPattern = (parent / (name + ".zip.new-XXXXXX")).string();
+    std::string zipPattern = beside(out, name + ".zip.new-XXXXXX").string();
     zipFd = ::mkstemp(zipPattern.data());
-    if (zipFd < 0 || ::fchmod(zipFd, 0666 & ~mask) != 0) {
-      const std::string reason = systemError();
-      if (zipFd >= 0) {
-        ::close(zipFd);
-        ::unlink(zipPattern.c_str());
-      }
-      return fail("cannot write " + shown(zip) + ": " + reason);
-    }
+    if (zipFd < 0) return "cannot write " + shown(zip) + ": " + systemError();
     freshZip = zipPattern;
+    scratch.own(*freshZip);
   }
   struct CloseZip {
     int& fd;
@@ -551,7 +699,7 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
     zipHash.add(bytes);
     return writeNew(zipFd, bytes);
   });
-  const auto zipFailed = [&] { return fail("cannot write " + shown(zip) + ": " + systemError()); };
+  const auto zipFailed = [&] { return "cannot write " + shown(zip) + ": " + systemError(); };
 
   std::string manifest;
   std::string why;
@@ -559,17 +707,17 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
     call();
     // Each file is read once, a setter's file held to what was checked.
     const std::optional<std::string> bytes = contentOf(file, &why);
-    if (!bytes) return fail(shown(file.from) + ": " + why);
+    if (!bytes) return shown(file.from) + ": " + why;
     const fs::path target = fresh / path;
     fs::create_directories(target.parent_path(), error);
     if (error || !createFile(target, *bytes, file.executable ? 0777 : 0666)) {
-      return fail("cannot write " + shown(out / path) + ": " + (error ? error.message() : systemError()));
+      return "cannot write " + shown(out / path) + ": " + (error ? error.message() : systemError());
     }
     if (plan.zip && !zipWriter.add(path, *bytes, file.executable)) return zipFailed();
     manifest += manifestLine(file.from.empty() ? sha256Hex(*bytes) : file.sha256, path);
   }
   if (plan.zip) {
-    const bool written = zipWriter.finish();
+    const bool written = zipWriter.finish() && ::fchmod(zipFd, 0666 & ~mask) == 0;
     const int savedErrno = errno;
     const int closed = ::close(zipFd);
     zipFd = -1;
@@ -585,28 +733,34 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
   struct stat freshStat;
   if (!createFile(fresh / kManifestName, manifest, 0666) || ::stat(fresh.c_str(), &freshStat) != 0 ||
       ::chmod(fresh.c_str(), (0777 & ~mask) | (freshStat.st_mode & S_ISGID)) != 0) {
-    return fail("cannot write " + shown(out / kManifestName) + ": " + systemError());
+    return "cannot write " + shown(out / kManifestName) + ": " + systemError();
   }
 
-  // The package takes OUT's place, then the zip OUT.zip's; each old one,
-  // now under the new one's name, goes.
+  // The package takes OUT's place, then at once the zip OUT.zip's: each old
+  // one is then under the new one's name. A run stopped between the two
+  // leaves the new zip for the next run to put in place (settleLeftovers).
+  const bool hadZip = present(zip);
   call();
-  if (!putInPlace(fresh, out)) return fail("cannot put the package at " + shown(out) + ": " + systemError());
-  call();
-  removeTree(fresh);
+  if (!putInPlace(fresh, out)) return "cannot put the package at " + shown(out) + ": " + systemError();
+  scratch.release();
+  const bool check = !plan.force;
   if (freshZip) {
     call();
     if (!putInPlace(*freshZip, zip)) {
       const std::string reason = systemError();
       ::unlink(freshZip->c_str());
+      dropOld(lock, fresh, std::nullopt, zip, check, check, plan.tell);
       return "wrote " + shown(out) + ", but cannot put " + shown(zip) + " in place: " + reason;
     }
-    call();
-    removeTree(*freshZip);
-  } else if (old.zipIsItsOwn) {
-    // The zip of the package this one replaces, unchanged: it would now
-    // describe no package.
-    ::unlink(zip.c_str());
+  }
+  // The old package goes only now that the new one is whole in both places.
+  call();
+  if (freshZip) {
+    dropOld(lock, fresh, hadZip ? freshZip : std::nullopt, zip, check, check, plan.tell);
+  } else {
+    // The zip of the package this one replaces, as it wrote it: it would now
+    // describe no package. It goes only if it still is that, --force or not.
+    dropOld(lock, fresh, old.zipIsItsOwn ? std::optional<fs::path>(zip) : std::nullopt, zip, check, true, plan.tell);
   }
   return std::nullopt;
 }

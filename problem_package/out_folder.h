@@ -50,6 +50,9 @@ struct OutPlan {
   // The setter's other files, and the program's own: neither OUT nor
   // OUT.zip may be or hold one.
   std::vector<std::filesystem::path> inputs;
+  // Told what a run did beside OUT besides writing the package: a stopped
+  // run's leftovers settled, an old package's files kept (unset: told no one).
+  std::function<void(const std::string&)> tell;
 };
 
 // OUT as a path to write to: without a trailing separator, so that OUT/ and
@@ -63,10 +66,13 @@ std::filesystem::path outPath(const std::filesystem::path& given);
 // link, a bind mount or a path too long to resolve hides nothing; a
 // comparison that cannot be made refuses. writeOut asks the same again
 // before it writes; a caller asks first, before the work the package needs.
+// Either first settles what stopped runs left beside OUT (see writeOut).
 std::optional<std::string> checkOut(const OutPlan& plan);
 
 // Writes the package. Returns nothing when it is in place, or the reason it
-// wrote nothing (OUT and OUT.zip as they were). `step`, when set, is called
+// wrote nothing (OUT and OUT.zip as they were). Before it writes, it
+// settles what stopped runs left beside OUT; after, it keeps whatever in the
+// old package was added or changed while it wrote. `step`, when set, is called
 // before each write, so that a test can stop the tool at any of them.
 std::optional<std::string> writeOut(const OutPlan& plan, const std::function<void()>& step = {});
 

@@ -1,6 +1,7 @@
 #include "problem_package/out_folder.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -11,8 +12,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <new>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "problem_package/sha256.h"
 
 namespace problem_package {
 namespace {
@@ -129,6 +135,8 @@ TEST_F(OutFolderTest, ReplacesOnlyWhatItWroteAsItWroteIt) {
        true, nullptr},
       {"forced over a FIFO at the zip", [] { fs::remove("OUT.zip"); ::mkfifo("OUT.zip", 0644); }, true, nullptr},
       {"forced over a file at OUT", [] { fs::remove_all("OUT"); put("OUT", "mine"); }, true, nullptr},
+      {"forced over a folder at the zip", [] { fs::remove("OUT.zip"); put("OUT.zip/notes.txt", "mine"); }, true,
+       nullptr},
       {"forced over a package of the other format", [] {
          fs::remove_all("OUT");
          fs::remove("OUT.zip");
@@ -157,6 +165,9 @@ TEST_F(OutFolderTest, ReplacesOnlyWhatItWroteAsItWroteIt) {
       EXPECT_EQ(tree("OUT")["problem.yaml"], "name: two\n") << c.name;
       EXPECT_NE(tree("OUT.zip")["."].find("name: two\n"), std::string::npos) << c.name;
       EXPECT_EQ(tree("tests")["keep"], "the setter's") << c.name;  // nothing through a link
+      for (const auto& e : fs::directory_iterator(".")) {
+        EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos) << c.name << ": " << e.path();
+      }
     }
   }
 }
@@ -432,71 +443,306 @@ TEST_F(OutFolderTest, ReplacesAPackageOfTheOtherFormatOnlyWithForce) {
   EXPECT_EQ(tree("OUT.zip")["."], "mine");
 }
 
-// A run killed before any of its writes leaves the old package and its zip
-// byte for byte, or the new one whole; a run after it finds which.
-TEST_F(OutFolderTest, AKillAtAnyWriteLeavesAWholePackage) {
+// A run stopped at any of its writes, killed or by an exception (memory
+// running out), leaves the old package and its zip byte for byte, or the
+// new folder whole; what it leaves beside them is under names of its own,
+// readable by others only once whole; and the next run settles it all and
+// writes, leaving nothing else. A run stopped between putting the folder
+// and the zip in place leaves the new zip for the next run to put there.
+TEST_F(OutFolderTest, ARunStoppedAtAnyWriteLeavesAWholePackage) {
   ASSERT_EQ(writeOut(plan("one")), std::nullopt);
   const auto oldFolder = tree("OUT");
   const auto oldZip = tree("OUT.zip");
   ASSERT_EQ(writeOut(plan("two")), std::nullopt);
   const auto newFolder = tree("OUT");
   const auto newZip = tree("OUT.zip");
-  bool reachedTheEnd = false;
-  for (int stopAt = 1; !reachedTheEnd; ++stopAt) {
-    ASSERT_LT(stopAt, 100);
-    fs::remove_all("OUT");
-    fs::remove_all("OUT.zip");
-    ASSERT_EQ(writeOut(plan("one")), std::nullopt);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+  const mode_t mask = ::umask(022);
+  for (const bool kill : {true, false}) {
+    bool reachedTheEnd = false;
+    bool stoppedBetweenFolderAndZip = false;
+    for (int stopAt = 1; !reachedTheEnd; ++stopAt) {
+      ASSERT_LT(stopAt, 100);
+      const std::string at = std::string(kill ? "killed" : "an exception") + " at write " + std::to_string(stopAt);
+      fs::remove_all("OUT");
+      fs::remove_all("OUT.zip");
+      ASSERT_EQ(writeOut(plan("one")), std::nullopt);
+      const auto before = everything();
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int steps = 0;
+        try {
+          writeOut(plan("two"), [&] {
+            if (++steps < stopAt) return;
+            if (kill) ::_exit(9);
+            throw std::bad_alloc();
+          });
+        } catch (const std::bad_alloc&) {
+          ::_exit(8);
+        }
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      reachedTheEnd = WEXITSTATUS(status) == 0;
+      const auto folder = tree("OUT");
+      const auto zip = tree("OUT.zip");
+      EXPECT_TRUE(folder == oldFolder || folder == newFolder) << at;
+      EXPECT_TRUE(zip == oldZip || zip == newZip) << at;
+      stoppedBetweenFolderAndZip |= folder == newFolder && zip == oldZip;
+      if (folder == oldFolder) {
+        EXPECT_EQ(zip, oldZip) << at;
+        // An exception before the package is in place leaves nothing.
+        if (!kill) {
+          EXPECT_EQ(everything(), before) << at;
+        }
+      }
+      for (const auto& e : fs::directory_iterator(".")) {
+        const std::string name = e.path().filename().string();
+        const auto held = tree(name);
+        const bool whole = held == oldFolder || held == newFolder || held == oldZip || held == newZip;
+        EXPECT_TRUE(name == "OUT" || name == "OUT.zip" || name == "tests" || name.starts_with("OUT.new-") ||
+                    name.starts_with("OUT.zip.new-"))
+            << at << ": " << name;
+        const fs::perms others = fs::perms::group_all | fs::perms::others_all;
+        EXPECT_TRUE(whole || name == "tests" || (fs::symlink_status(name).permissions() & others) == fs::perms::none)
+            << at << ": " << name << " is not whole, but others may read it";
+      }
+      std::vector<std::string> told;
+      OutPlan next = plan("two");
+      next.tell = [&](const std::string& what) { told.push_back(what); };
+      EXPECT_EQ(writeOut(next), std::nullopt) << at;
+      EXPECT_EQ(tree("OUT"), newFolder) << at;
+      EXPECT_EQ(tree("OUT.zip"), newZip) << at;
+      std::set<std::string> left;
+      for (const auto& e : fs::directory_iterator(".")) left.insert(e.path().filename().string());
+      EXPECT_EQ(left, (std::set<std::string>{"OUT", "OUT.zip", "tests"})) << at;
+      for (const std::string& t : told) {
+        EXPECT_TRUE(t.starts_with("removed OUT.") || t.starts_with("put in place OUT.zip")) << at << ": " << t;
+      }
+    }
+    EXPECT_TRUE(stoppedBetweenFolderAndZip) << (kill ? "killed" : "an exception");
+  }
+  ::umask(mask);
+}
+
+// A setter's file added to OUT, a file of it or its zip changed, while a
+// run writes (after OUT was checked, at any write) is never lost: the run
+// writes its package and keeps the old package's folder, or its zip, with
+// what was added or changed, and names it.
+TEST_F(OutFolderTest, WhatASetterChangesWhileItWritesIsKept) {
+  const struct {
+    const char* name;
+    const char* path;  // in the current folder
+    const char* bytes;
+  } changes[] = {
+      {"a file added", "OUT/notes.txt", "my notes"},
+      {"a file edited", "OUT/problem.yaml", "name: mine\n"},
+      {"the zip replaced", "OUT.zip", "my zip"},
+  };
+  for (const auto& change : changes) {
+    bool reachedTheEnd = false;
+    for (int at = 1; !reachedTheEnd; ++at) {
+      ASSERT_LT(at, 100);
+      for (const auto& e : fs::directory_iterator(".")) {
+        if (e.path().filename() != "tests") fs::remove_all(e.path());
+      }
+      ASSERT_EQ(writeOut(plan("one")), std::nullopt);
+      std::string told;
+      OutPlan second = plan("two");
+      second.tell = [&](const std::string& what) { told += what + "\n"; };
       int steps = 0;
-      writeOut(plan("two"), [&] {
-        if (++steps == stopAt) ::_exit(9);
+      const std::optional<std::string> refused = writeOut(second, [&] {
+        if (++steps == at) put(change.path, change.bytes);
       });
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    reachedTheEnd = WEXITSTATUS(status) == 0;
-    const auto folder = tree("OUT");
-    const auto zip = tree("OUT.zip");
-    EXPECT_TRUE(folder == oldFolder || folder == newFolder) << "stopped at write " << stopAt;
-    EXPECT_TRUE(zip == oldZip || zip == newZip) << "stopped at write " << stopAt;
-    if (folder == oldFolder) {
-      EXPECT_EQ(zip, oldZip) << "stopped at write " << stopAt;
-    }
-    // What the stopped run leaves beside OUT is under names of its own.
-    for (const auto& e : fs::directory_iterator(".")) {
-      const std::string name = e.path().filename().string();
-      EXPECT_TRUE(name == "OUT" || name == "OUT.zip" || name == "tests" || name.starts_with("OUT.new-") ||
-                  name.starts_with("OUT.zip.new-"))
-          << name;
-      if (name.starts_with("OUT.")) fs::remove_all(e.path());
+      reachedTheEnd = steps < at;
+      if (reachedTheEnd) break;
+      const std::string where = std::string(change.name) + " at write " + std::to_string(at);
+      EXPECT_EQ(refused, std::nullopt) << where;
+      std::string holder;  // the file holding the setter's bytes
+      for (const auto& [path, bytes] : everything()) {
+        if (bytes == change.bytes) holder = path;
+      }
+      ASSERT_FALSE(holder.empty()) << where << ": lost";
+      // Kept elsewhere than where the setter put it: named.
+      if (holder != change.path) {
+        EXPECT_NE(told.find("  " + holder + " ("), std::string::npos) << where << ": " << told;
+      }
     }
   }
 }
 
-// Two runs at once on one OUT: each writes under a name of its own, and
-// OUT ends as one whole package with its own zip.
-TEST_F(OutFolderTest, TwoRunsAtOnceLeaveOneWholePackage) {
-  std::vector<pid_t> children;
-  for (const char* version : {"one", "two"}) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(writeOut(plan(version)) ? 1 : 0);
-    children.push_back(child);
+// What stopped runs leave beside OUT is settled by the next run: the old
+// package put back where a run stopped with it aside, a half-written one
+// removed, an old one holding a setter's file kept and named; a name that
+// is not one of the tool's is left alone.
+TEST_F(OutFolderTest, SettlesWhatStoppedRunsLeft) {
+  const struct {
+    const char* name;
+    std::function<void()> left;   // after a package, "one", was written
+    const char* told;             // the whole of what the next run tells
+    std::set<std::string> after;  // what the current folder holds then, but OUT, OUT.zip, tests
+  } cases[] = {
+      {"the old package aside", [] { fs::rename("OUT", "OUT.new-Ab12Cd.old"); },
+       "put back OUT, which a stopped run had left at OUT.new-Ab12Cd.old\n", {}},
+      {"a half-written package",
+       [] {
+         put("OUT.new-Ab12Cd/problem.yaml", "name: t");
+         fs::permissions("OUT.new-Ab12Cd", fs::perms::owner_all);
+       },
+       "removed OUT.new-Ab12Cd, left by a stopped run\n", {}},
+      {"a half-written zip", [] { put("OUT.zip.new-Ab12Cd", "PK"); },
+       "removed OUT.zip.new-Ab12Cd, left by a stopped run\n", {}},
+      {"an old package as written", [] { fs::copy("OUT", "OUT.new-Ab12Cd", fs::copy_options::recursive); },
+       "removed OUT.new-Ab12Cd, left by a stopped run\n", {}},
+      {"an old package with a file added",
+       [] {
+         fs::copy("OUT", "OUT.new-Ab12Cd", fs::copy_options::recursive);
+         put("OUT.new-Ab12Cd/notes.txt", "mine");
+       },
+       "kept OUT.new-Ab12Cd, left by a stopped run, since it holds what problem-package did not write:\n"
+       "  OUT.new-Ab12Cd/notes.txt (added since)\n",
+       {"OUT.new-Ab12Cd"}},
+      {"names that are not the tool's",
+       [] {
+         put("OUT.new-mine", "mine");
+         put("OUT.new-Ab12Cd.txt", "mine");
+         put("OUT.zip.new-Ab12Cd.old", "mine");
+       },
+       "", {"OUT.new-mine", "OUT.new-Ab12Cd.txt", "OUT.zip.new-Ab12Cd.old"}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& e : fs::directory_iterator(".")) {
+      if (e.path().filename() != "tests") fs::remove_all(e.path());
+    }
+    ASSERT_EQ(writeOut(plan("one")), std::nullopt) << c.name;
+    c.left();
+    std::string told;
+    OutPlan next = plan("two");
+    next.tell = [&](const std::string& what) { told += what + "\n"; };
+    EXPECT_EQ(writeOut(next), std::nullopt) << c.name;
+    EXPECT_EQ(told, c.told) << c.name;
+    EXPECT_EQ(tree("OUT")["problem.yaml"], "name: two\n") << c.name;
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(".")) left.insert(e.path().filename().string());
+    std::set<std::string> wanted = c.after;
+    wanted.insert({"OUT", "OUT.zip", "tests"});
+    EXPECT_EQ(left, wanted) << c.name;
   }
-  for (const pid_t child : children) {
+}
+
+// Two runs at once on one OUT: the second waits until the first has ended,
+// so that OUT ends as one whole package with its own zip. The first stops
+// with its folder in place and its zip not yet, until the second is seen
+// waiting for the lock; a second run that writes then (under no lock, or
+// one the two could share) fails the test every time.
+TEST_F(OutFolderTest, TwoRunsAtOnceLeaveOneWholePackage) {
+  if (!std::ifstream("/proc/locks")) GTEST_SKIP() << "no /proc/locks here to see a run wait for the lock";
+  int paused[2], resume[2], entered[2];
+  ASSERT_EQ(::pipe(paused), 0);
+  ASSERT_EQ(::pipe(resume), 0);
+  ASSERT_EQ(::pipe(entered), 0);
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    bool waited = false;
+    const auto refused = writeOut(plan("one"), [&] {
+      if (waited || tree("OUT")["problem.yaml"] != "name: one\n") return;
+      waited = true;
+      char byte = 'p';
+      if (::write(paused[1], &byte, 1) != 1 || ::read(resume[0], &byte, 1) != 1) ::_exit(3);
+    });
+    ::_exit(refused || !waited ? 1 : 0);
+  }
+  char byte;
+  ASSERT_EQ(::read(paused[0], &byte, 1), 1);
+  const pid_t second = ::fork();
+  ASSERT_GE(second, 0);
+  if (second == 0) {
+    bool told = false;
+    const auto refused = writeOut(plan("two"), [&] {
+      if (!told && ::write(entered[1], "e", 1) == 1) told = true;
+    });
+    ::_exit(refused ? 1 : 0);
+  }
+  // Waits until the second run either waits for the lock or writes.
+  const auto waitsForTheLock = [&] {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      std::istringstream fields(line);
+      std::string number, arrow, kind, advisory, mode;
+      pid_t pid = 0;
+      if (fields >> number >> arrow >> kind >> advisory >> mode >> pid && arrow == "->" && kind == "FLOCK" &&
+          pid == second) {
+        return true;
+      }
+    }
+    return false;
+  };
+  bool wroteAtOnce = false;
+  while (!waitsForTheLock()) {
+    pollfd wrote{entered[0], POLLIN, 0};
+    if (::poll(&wrote, 1, 10) == 1) {
+      wroteAtOnce = true;
+      break;
+    }
+  }
+  EXPECT_FALSE(wroteAtOnce) << "the second run wrote while the first one held OUT";
+  ASSERT_EQ(::write(resume[1], "r", 1), 1);
+  for (const pid_t child : {first, second}) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  const std::string yaml = tree("OUT")["problem.yaml"];
-  ASSERT_TRUE(yaml == "name: one\n" || yaml == "name: two\n") << yaml;
-  EXPECT_NE(tree("OUT.zip")["."].find(yaml), std::string::npos);
+  for (int fd : {paused[0], paused[1], resume[0], resume[1], entered[0], entered[1]}) ::close(fd);
+  EXPECT_EQ(tree("OUT")["problem.yaml"], "name: two\n");
+  EXPECT_NE(tree("OUT.zip")["."].find("name: two\n"), std::string::npos);
   EXPECT_EQ(std::system("cd OUT && sha256sum --quiet --check .problem-package.sha256"), 0);
+}
+
+// A package past what a zip holds is refused before anything is read or
+// written: 65 535 files cost no more than a map of empty ones.
+TEST_F(OutFolderTest, RefusesAZipPastItsLimitsBeforeAnyWrite) {
+  ASSERT_EQ(writeOut(plan("one")), std::nullopt);
+  const auto before = everything();
+  OutPlan tooMany = plan("two");
+  for (int i = 0; tooMany.files.size() < 65535; ++i) tooMany.files["data/secret/" + std::to_string(i) + ".in"] = {};
+  bool wrote = false;
+  EXPECT_EQ(writeOut(tooMany, [&] { wrote = true; }),
+            "cannot write OUT.zip: 65535 files are more than a zip holds (65534)");
+  EXPECT_FALSE(wrote);
+  EXPECT_EQ(everything(), before);
+}
+
+// A setter's file is read again when written, held to the SHA-256 it had
+// when checked: one changed since, even to bytes as many, is refused.
+TEST_F(OutFolderTest, RefusesASetterFileChangedSinceItWasChecked) {
+  const struct {
+    const char* name;
+    const char* now;  // the test's bytes when the package is written; checked as "1 2\r\n"
+    const char* refusal;
+  } cases[] = {
+      {"as checked", "1 2\r\n", nullptr},
+      {"changed, as long", "2 1\r\n", "tests/a.in: it changed while the package was made"},
+      {"grown", "1 2\r\n3 4\r\n", "tests/a.in: it changed while the package was made"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all("OUT");
+    fs::remove_all("OUT.zip");
+    put("tests/a.in", c.now);
+    OutPlan p = plan("one");
+    p.files["data/secret/a.in"] = PackageFile::readFrom("tests/a.in", sha256Hex("1 2\r\n"));
+    const auto before = everything();
+    const std::optional<std::string> refused = writeOut(p);
+    if (c.refusal) {
+      EXPECT_EQ(refused, c.refusal) << c.name;
+      EXPECT_EQ(everything(), before) << c.name;
+    } else {
+      EXPECT_EQ(refused, std::nullopt) << c.name;
+      EXPECT_EQ(tree("OUT")["data/secret/a.in"], c.now) << c.name;
+    }
+  }
 }
 
 }  // namespace
