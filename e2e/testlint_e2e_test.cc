@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -335,6 +339,62 @@ TEST(TestlintTestlibProgram, TellsValidTestsFromInvalidOnes) {
     EXPECT_EQ(r.output, "") << c.name;
     // The same findings as the ICPC validator's, where testlib looks.
     EXPECT_EQ(r.errors, run(kTestlintIcpc, c.input).output) << c.name;
+  }
+}
+
+// problem-package whose writes fail: a pipe no one reads, a full device, a
+// file-size limit. Each is a failed write it reports, with status 1, never
+// a signal that ends it; a package cut short leaves nothing beside OUT, and
+// a package written whose report is lost says so.
+TEST(ProblemPackageProgram, AFailedWriteIsReportedNeverASignal) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    const char* format;
+    Output output;
+    long fileSizeLimit;
+    bool written;
+    std::string error;  // a part of standard error, after the folder
+  } cases[] = {
+      {"a pipe no one reads", "icpc", Output::kNoReader, -1, true,
+       ", but cannot write the report on standard output: Broken pipe"},
+      {"/dev/full", "cms", Output::kDevFull, -1, true,
+       ", but cannot write the report on standard output: No space left on device"},
+      {"a file-size limit, cms", "cms", Output::kPipe, 1 << 16, false,
+       "/out/check/checker: File too large\nproblem-package: nothing written\n"},
+      {"a file-size limit, icpc", "icpc", Output::kPipe, 1 << 16, false,
+       "/out/input_validators/testlint_icpc/testlint_icpc.cc: File too large\nproblem-package: nothing written\n"},
+  };
+  for (const auto& c : cases) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/judge-e2e-package-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directory(dir / "tests");
+    std::FILE* test = std::fopen((dir / "tests/t.in").c_str(), "wb");
+    ASSERT_NE(test, nullptr);
+    std::fputs("1\r\n1 2\r\n", test);
+    std::fclose(test);
+    Launch launch{PROBLEM_PACKAGE_PATH,
+                  {"--format", c.format, "--tests", (dir / "tests").string(), "--out", (dir / "out").string(),
+                   "--no-submissions"}};
+    launch.output = c.output;
+    launch.fileSizeLimit = c.fileSizeLimit;
+    launch.captureErrors = true;
+    const Ended r = Child(launch).wait(60);
+    EXPECT_EQ(r.signal, 0) << c.name;
+    EXPECT_EQ(r.status, 1) << c.name << ": " << r.errors;
+    EXPECT_NE(r.errors.find(c.error), std::string::npos) << c.name << ": " << r.errors;
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+    std::set<std::string> wanted = {"tests"};
+    if (c.written) {
+      wanted.insert("out");
+      if (std::string_view(c.format) == "icpc") wanted.insert("out.zip");
+      EXPECT_TRUE(fs::exists(dir / "out/.problem-package.sha256")) << c.name;
+    }
+    EXPECT_EQ(left, wanted) << c.name;
+    fs::remove_all(dir);
   }
 }
 

@@ -6,8 +6,12 @@
 // is refused with its place, and nothing is written. The answers are the
 // solver's. The same folder gives the same package, byte for byte.
 //
-// Exit status: 0 written, 1 refused (nothing written), 2 wrong command line.
+// Exit status: 0 written, 1 refused (nothing written) or written with its
+// report lost (standard output could not be written), 2 wrong command line.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <variant>
 
@@ -43,6 +47,9 @@ int makePackage(int argc, char** argv) {
   plan.out = outPath(o.out);
   plan.force = o.force;
   plan.zip = o.format == "icpc";
+  plan.tell = [&](const std::string& what) {
+    std::fprintf(stderr, "problem-package: %s: %s\n", names::shownText(plan.out.string()).c_str(), what.c_str());
+  };
   plan.folders = {o.tests};
   if (o.sample) plan.inputs.push_back(*o.sample);
   if (o.format == "cms" || o.checker) plan.inputs.push_back(checkerFile(o, argv[0]));
@@ -78,6 +85,12 @@ int makePackage(int argc, char** argv) {
   } else {
     std::printf("problem-package: wrote %s (%zu %s)\n", out.c_str(), tests->size(), tests->size() == 1 ? "test" : "tests");
   }
+  // The report is the last write: a setter whose log lost it is told so.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "problem-package: wrote %s, but cannot write the report on standard output: %s\n", out.c_str(),
+                 std::strerror(errno));
+    return kRefused;
+  }
   return kWritten;
 }
 
@@ -85,6 +98,11 @@ int makePackage(int argc, char** argv) {
 }  // namespace problem_package
 
 int main(int argc, char** argv) {
+  // A write to a pipe no one reads, or past the file-size limit, fails as
+  // any other write does, and is reported, instead of ending the program
+  // with a package half-written or its report lost.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return problem_package::makePackage(argc, argv);
   } catch (const std::exception& e) {

@@ -39,6 +39,9 @@ Run runProgram(const std::vector<std::string>& argv, const fs::path& in, const f
   const pid_t pid = ::fork();
   if (pid < 0) return {};
   if (pid == 0) {
+    // As a judge runs it: with the signals this tool ignores at their defaults.
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
     if (!std::freopen(in.c_str(), "rb", stdin) || !std::freopen(out.c_str(), "wb", stdout)) ::_exit(127);
     if (limit > 0) {
       // The system stops it a second after the limit, however it spends it.
