@@ -124,10 +124,14 @@ cmp -s "$pkg.zip" "$work/again.zip" || fail "a second run gives another zip"
 diff -r -x .problem-package.sha256 "$pkg" "$work/again" >/dev/null || fail "a second run gives another folder"
 unzip -tq "$pkg.zip" >/dev/null || fail "the zip does not test clean"
 [ "$(unzip -Z1 "$pkg.zip" | head -2 | tr '\n' ' ')" = '.timelimit data/sample/1.ans ' ] || fail "zip order"
-# Each entry's Unix mode (the build scripts executable) and its fixed date.
+# Each entry's Unix mode and its fixed date: every entry's line, the
+# listing's two lines of heading and its line of totals left out, so that
+# an entry whose mode is lost (?---------) is checked as well.
+entries=$(unzip -Z -T "$pkg.zip" | sed '1,2d;$d')
+[ "$(wc -l <<<"$entries")" = "$(unzip -Z1 "$pkg.zip" | wc -l)" ] || fail "zip entries listed: $entries"
 while read -r mode _ system _ _ _ when name; do
   [ "$mode $system $when" = "-rw-r--r-- unx 19800101.000000" ] || fail "zip entry $name: $mode $system $when"
-done < <(unzip -Z -T "$pkg.zip" | grep '^-')
+done <<<"$entries"
 # A package written again into the same OUT replaces it whole.
 "$tool" --format icpc --tests "$work/valid" --out "$pkg" >/dev/null 2>&1 || fail "a second run into one OUT"
 cmp -s "$pkg.zip" "$work/again.zip" && diff -r -x .problem-package.sha256 "$pkg" "$work/again" >/dev/null ||
