@@ -296,6 +296,20 @@ if command -v pdftotext >/dev/null; then
 else
   fail "pdftotext (poppler-utils) is missing: the statement PDF is not checked"
 fi
+# On a full file system the task is refused, the write that failed named,
+# never "wrote" over a checker cut short: OUT on a one-page tmpfs, filled,
+# in a mount namespace of the run's own (skipped where none is allowed).
+full=$work/full && mkdir "$full"
+onFull='mount -t tmpfs -o size=4k full "$1" && { dd if=/dev/zero of="$1/fill" bs=512 2>/dev/null || true; } &&
+  shift && exec "$@"'
+if unshare -rm sh -c "$onFull" sh "$full" true 2>/dev/null; then
+  got=$(unshare -rm sh -c "$onFull" sh "$full" "$tool" --format cms --tests "$work/valid" --out "$full/task" \
+    --no-submissions 2>&1) && code=0 || code=$?
+  [ "$code" = 1 ] && grep -qF "cannot write $full/task/check/checker: No space left on device" <<<"$got" ||
+    fail "cms on a full file system: status $code: $got"
+else
+  echo "SKIP: cms on a full file system: this machine allows no mount namespace of a run's own"
+fi
 # Only the sample public, with --public sample; the sample given is testcase 0.
 "$tool" --format cms --tests "$work/valid" --out "$work/cms-sample" --public sample --sample "$work/good_sample.txt" \
   >/dev/null 2>&1 || fail "cms --public sample: not written"
