@@ -241,7 +241,15 @@ done
 
 # The CMS task folder: the sample is testcase 0, the tests follow by name.
 cms=$work/cms
-"$tool" --format cms --tests "$work/valid" --out "$cms" --time-limit 2.5 >/dev/null 2>&1 || fail "cms: not written"
+# It runs the submissions in a work folder of its own in TMPDIR, which
+# holds the answers: it removes it at its end, and removes, naming it, one
+# whose run was stopped (its process gone), but never one whose run lasts.
+mkdir -p "$work/tmp/problem-package-999999999-Ab12Cd" "$work/tmp/problem-package-$$-Ab12Cd"
+got=$(TMPDIR=$work/tmp "$tool" --format cms --tests "$work/valid" --out "$cms" --time-limit 2.5 2>&1) ||
+  fail "cms: not written: $got"
+grep -qxF "problem-package: removed $work/tmp/problem-package-999999999-Ab12Cd, the work folder of a stopped run" \
+  <<<"$got" && [ "$(ls "$work/tmp")" = "problem-package-$$-Ab12Cd" ] ||
+  fail "the work folders in TMPDIR: $(ls "$work/tmp"): $got"
 [ "$(cat "$cms/task.yaml")" = "name: \"rootcheck\"
 title: \"Root Check\"
 primary_language: \"en\"

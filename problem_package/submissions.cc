@@ -1,7 +1,10 @@
 #include "problem_package/submissions.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include <string>
 
 #include "checker/verdict.h"
+#include "names/shown_text.h"
 #include "problem_package/embedded_files.h"
 
 namespace problem_package {
@@ -110,14 +114,46 @@ std::string fileText(const fs::path& path) {
   return bytes.str();
 }
 
+// A run's work folder, problem-package-PID-XXXXXX in the temporary folder,
+// holds every answer: its run holds it locked while it lasts, and removes
+// it at its end. One whose run was stopped (a kill) is removed by a later
+// run, named: it is this user's, no run holds it, and its process is gone
+// (which covers the moment between its making and its locking).
+void removeStoppedRunsWork(const fs::path& tmp) {
+  constexpr std::string_view kPrefix = "problem-package-";
+  std::error_code error;
+  for (fs::directory_iterator it(tmp, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(kPrefix)) continue;
+    char* rest = nullptr;
+    const long pid = std::strtol(name.c_str() + kPrefix.size(), &rest, 10);
+    if (pid <= 0 || std::string_view(rest).size() != 7 || *rest != '-') continue;
+    const fs::path folder = tmp / name;
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+      std::fprintf(stderr, "problem-package: removed %s, the work folder of a stopped run\n",
+                   names::shownText(folder.string()).c_str());
+    }
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
 std::optional<Files> checkSubmissions(const std::vector<Test>& tests, double timeLimit) {
   Files kept = submissions();
   const char* cxx = std::getenv("CXX");
   const std::string compiler = cxx && *cxx ? cxx : "g++";
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "problem-package-XXXXXX").string();
+  const char* tmpdir = std::getenv("TMPDIR");
+  const fs::path tmp = tmpdir && *tmpdir ? tmpdir : "/tmp";
+  removeStoppedRunsWork(tmp);
+  std::string pattern = (tmp / ("problem-package-" + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) {
     std::fprintf(stderr, "problem-package: cannot make a work folder %s: %s\n", pattern.c_str(), std::strerror(errno));
     return std::nullopt;
@@ -125,11 +161,14 @@ std::optional<Files> checkSubmissions(const std::vector<Test>& tests, double tim
   const fs::path work = pattern;
   struct Cleanup {
     fs::path work;
+    int lock;
     ~Cleanup() {
       std::error_code error;
       fs::remove_all(work, error);
+      if (lock >= 0) ::close(lock);
     }
-  } cleanup{work};
+  } cleanup{work, ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (cleanup.lock >= 0) ::flock(cleanup.lock, LOCK_EX);
   // Each test's answer, and an input held in memory, written once for
   // every submission; a test on disk is read from its own file (should it
   // change, the package is refused when written).
