@@ -50,6 +50,9 @@ folder loop && crlf 1 '1 2' >"$work/loop/a.in" && ln -s c.in "$work/loop/b.in" &
 crlf 1 '5 7' >"$work/.b.txt"
 folder sub && crlf 1 '1 2' >"$work/sub/t.in" && mkdir "$work/sub/generators"
 crlf 1 '5 7' >"$work/good_sample.txt"
+# 32 768 tests are 65 536 entries, more than a zip holds: refused before
+# any is read (read, each empty test would be refused for its own sake).
+folder many && (cd "$work/many" && seq -f 't%g.in' 1 32768 | xargs touch)
 
 # The table: folder, extra options (WORK the work folder), exit status, a
 # text the messages hold.
@@ -87,6 +90,7 @@ dash||1|dash/-rf.in: refused: a test's name takes only letters, digits, '_', '-'
 com0||1|com0/COM0.in: refused: the name is one Windows keeps for a device
 sub||0|sub/generators: skipped: a folder is no test
 valid|--sample WORK/good_sample.txt|0|wrote
+many||1|out-many.zip: 65536 files are more than a zip holds (65534)
 TABLE
 
 pkg=$work/out-valid

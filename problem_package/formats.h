@@ -19,6 +19,12 @@ namespace problem_package {
 std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
                                  const Files& submissions);
 
+// Whether the ICPC package of the tests folder would be past what its zip
+// holds, found from the folder's listing alone (each test an input of its
+// file's size and an answer), before any test is read: why, or nothing.
+// What is written is held to the zip's limits again, to the byte.
+std::optional<std::string> icpcZipBeyondLimits(const Options& o);
+
 // The CMS task folder for the italy_yaml loader; nothing when the checker
 // cannot be read. `self` is the program's own path as run.
 std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,

@@ -1,9 +1,28 @@
+#include <filesystem>
+
 #include "problem_package/embedded_files.h"
 #include "problem_package/formats.h"
 #include "problem_package/yaml_text.h"
+#include "problem_package/zip_writer.h"
 #include "testlint/kinds.h"
 
 namespace problem_package {
+
+std::optional<std::string> icpcZipBeyondLimits(const Options& o) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, std::uint64_t>> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(o.tests, error), end; !error && it != end; it.increment(error)) {
+    const std::string file = it->path().filename().string();
+    std::error_code sizeError;
+    const std::uintmax_t size = it->file_size(sizeError);
+    if (file.starts_with(".") || sizeError) continue;  // no test, or found when the tests are taken
+    const std::string name = it->path().stem().string();
+    entries.emplace_back("data/secret/" + name + ".in", size);
+    entries.emplace_back("data/secret/" + name + ".ans", 0);
+  }
+  return zipBeyondLimits(entries);
+}
 
 std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
                                  const Files& submissions) {

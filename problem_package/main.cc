@@ -56,6 +56,12 @@ int makePackage(int argc, char** argv) {
   if (o.statement) plan.inputs.push_back(*o.statement);
   plan.inputs.push_back(programFile(argv[0]));
   if (const std::optional<std::string> refused = checkOut(plan)) return refuseOut(plan, *refused);
+  // So is a package past what its zip holds, before any test is read.
+  if (plan.zip) {
+    if (const std::optional<std::string> beyond = icpcZipBeyondLimits(o)) {
+      return refuseOut(plan, "cannot write " + names::shownText(plan.out.string()) + ".zip: " + *beyond);
+    }
+  }
 
   // Every test is checked, so that one run names every refusal.
   const std::optional<std::vector<Test>> tests = takeTests(o);
