@@ -75,7 +75,8 @@ int makePackage(int argc, char** argv) {
   if (!o.noSubmissions) {
     std::vector<Test> all = {*sample};
     all.insert(all.end(), tests->begin(), tests->end());
-    submissions = checkSubmissions(all, std::stod(o.timeLimit));
+    submissions =
+        checkSubmissions(bundledSubmissions(), all, judgeHost(std::stod(o.timeLimit), std::stoull(o.memoryLimit)));
     if (!submissions) return nothingWritten();
   }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "checker/verdict.h"
 #include "names/shown_text.h"
 #include "problem_package/embedded_files.h"
+#include "testlint/kinds.h"
 
 namespace problem_package {
 namespace {
@@ -31,70 +33,158 @@ namespace fs = std::filesystem;
 // How a run ended.
 struct Run {
   int status = -1;       // the exit status, or -1 when it did not exit
+  int signal = 0;        // the signal that ended it, when one did
   bool tooLong = false;  // over the time limit, in processor time or, when stalled, in wall time
 };
 
-// Runs a program with the file as standard input and standard output into
-// another. With a limit, the run may use that many seconds of processor
-// time, and is stopped at twice that in wall time (a program that waits
-// uses none).
-Run runProgram(const std::vector<std::string>& argv, const fs::path& in, const fs::path& out,
-               double limit = 0) {
+// Where a run's standard streams go: the files at these paths.
+struct Streams {
+  fs::path in;
+  fs::path out;
+  fs::path err;  // the same path as `out`: the same open file
+};
+
+// The process group of the run under way, for the handler below.
+volatile sig_atomic_t runningGroup = 0;
+
+// A signal that ends the tool ends the run's group first: the group is not
+// the terminal's, so an interrupt would not reach it.
+extern "C" void killGroupAndEnd(int signal) {
+  const pid_t group = runningGroup;
+  if (group > 0) ::kill(-group, SIGKILL);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// While it lives, the ending signals that the tool does not ignore kill the
+// group first; then their handlers are as they were.
+class GroupGuard {
+ public:
+  explicit GroupGuard(pid_t group) {
+    runningGroup = group;
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      struct sigaction action {};
+      action.sa_handler = killGroupAndEnd;
+      ::sigemptyset(&action.sa_mask);
+      ::sigaction(kEndingSignals[i], nullptr, &old_[i]);
+      if (old_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &action, nullptr);
+    }
+  }
+  ~GroupGuard() {
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &old_[i], nullptr);
+    runningGroup = 0;
+  }
+  GroupGuard(const GroupGuard&) = delete;
+  GroupGuard& operator=(const GroupGuard&) = delete;
+
+ private:
+  struct sigaction old_[std::size(kEndingSignals)] {};
+};
+
+void setLimit(int resource, rlim_t soft, rlim_t hard) {
+  const rlimit l = {soft, hard};
+  ::setrlimit(resource, &l);
+}
+
+// The child's side: a group of its own, the streams, the folder, the
+// limits, no other file of the tool's, then the program. Status 127 when
+// any of it fails.
+[[noreturn]] void becomeRun(char* const* argv, const Streams& s, const fs::path& folder, const RunLimits& limits,
+                            pid_t tool) {
+  ::setpgid(0, 0);
+  // Killed with the tool, should it die without its handlers.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != tool) ::_exit(127);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  // As a judge runs it: with the signals this tool ignores at their defaults.
+  ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGXFSZ, SIG_DFL);
+  const int in = ::open(s.in.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = ::open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = s.err == s.out ? out : ::open(s.err.c_str(), O_WRONLY | O_CLOEXEC);
+  if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+  if (::chdir(folder.c_str()) != 0) ::_exit(127);
+  if (limits.seconds > 0) {
+    // The system stops it a second after the limit, however it spends it.
+    const auto seconds = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
+    setLimit(RLIMIT_CPU, seconds, seconds + 1);
+  }
+  if (limits.addressSpace > 0) setLimit(RLIMIT_AS, limits.addressSpace, limits.addressSpace);
+  if (limits.fileSize > 0) setLimit(RLIMIT_FSIZE, limits.fileSize, limits.fileSize);
+  setLimit(RLIMIT_CORE, 0, 0);
+  ::close_range(3, ~0U, 0);
+  ::execvp(argv[0], argv);
+  ::_exit(127);
+}
+
+// Kills every process left in the group and reaps each: the tool is their
+// subreaper, so that those whose parent died are its children too.
+void endGroup(pid_t group) {
+  ::kill(-group, SIGKILL);
+  while (::waitpid(-group, nullptr, 0) > 0 || errno == EINTR) {
+  }
+}
+
+double secondsSince(const timespec& start) {
+  timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec - start.tv_sec) + static_cast<double>(now.tv_nsec - start.tv_nsec) / 1e9;
+}
+
+// Runs a program, in a process group of its own with the folder as its
+// current folder, within the limits. With a time limit, it may use that
+// many seconds of processor time, and is stopped at twice that in wall
+// time (a program that waits uses none). When its first process ends, or
+// is stopped, every process of the group is killed and reaped.
+Run runProgram(const std::vector<std::string>& argv, const Streams& streams, const fs::path& folder,
+               const RunLimits& limits) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+  const pid_t tool = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) return {};
-  if (pid == 0) {
-    // As a judge runs it: with the signals this tool ignores at their defaults.
-    ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGXFSZ, SIG_DFL);
-    if (!std::freopen(in.c_str(), "rb", stdin) || !std::freopen(out.c_str(), "wb", stdout)) ::_exit(127);
-    if (limit > 0) {
-      // The system stops it a second after the limit, however it spends it.
-      const auto seconds = static_cast<rlim_t>(std::ceil(limit)) + 1;
-      const rlimit cpu = {seconds, seconds + 1};
-      ::setrlimit(RLIMIT_CPU, &cpu);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
+  if (pid == 0) becomeRun(args.data(), streams, folder, limits, tool);
+  ::setpgid(pid, pid);  // the child does it too: whichever runs first
+  const GroupGuard guard(pid);
   timespec start;
   ::clock_gettime(CLOCK_MONOTONIC, &start);
+  const bool timed = limits.seconds > 0;
   int raw = 0;
   rusage usage{};
   for (;;) {
-    const pid_t done = ::wait4(pid, &raw, limit > 0 ? WNOHANG : 0, &usage);
+    const pid_t done = ::wait4(pid, &raw, timed ? WNOHANG : 0, &usage);
     if (done == pid) break;
-    if (done < 0 && errno != EINTR) return {};
-    timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const double elapsed = static_cast<double>(now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) / 1e9;
-    if (limit > 0 && elapsed > 2 * limit + 1) {
-      ::kill(pid, SIGKILL);
-      while (::wait4(pid, &raw, 0, &usage) < 0 && errno == EINTR) {
-      }
-      return {-1, true};
+    if (done < 0 && errno != EINTR) {
+      endGroup(pid);
+      return {};
+    }
+    if (timed && secondsSince(start) > 2 * limits.seconds + 1) {
+      endGroup(pid);
+      return {-1, SIGKILL, true};
     }
     if (done == 0) {
       const timespec pause = {0, 5'000'000};  // 5 ms between looks
       ::nanosleep(&pause, nullptr);
     }
   }
+  endGroup(pid);
   const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, limit > 0 && cpu > limit};
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, WIFSIGNALED(raw) ? WTERMSIG(raw) : 0,
+          timed && (cpu > limits.seconds || (WIFSIGNALED(raw) && WTERMSIG(raw) == SIGXCPU))};
 }
 
-// The jury's submissions, by their paths in an ICPC package.
-Files submissions() {
-  Files found;
-  for (const EmbeddedFile& f : embeddedFiles()) {
-    if (f.path.starts_with("problem_package/submissions/")) {
-      found[std::string(f.path.substr(std::string_view("problem_package/").size()))] = {std::string(f.bytes)};
-    }
-  }
-  return found;
+// An empty folder at `path`, whatever was there.
+bool freshFolder(const fs::path& path) {
+  std::error_code error;
+  fs::remove_all(path, error);
+  return fs::create_directory(path, error);
 }
 
 // What kind of test tells a wrong submission from a right answer, as its
@@ -108,10 +198,59 @@ std::string toldApartBy(const std::string& source) {
   return "a test it gets wrong";
 }
 
-std::string fileText(const fs::path& path) {
-  std::ostringstream bytes;
-  bytes << std::ifstream(path, std::ios::binary).rdbuf();
-  return bytes.str();
+// The first bytes of a file, at most `most` of them.
+std::string fileStart(const fs::path& path, std::size_t most) {
+  std::string bytes(most, '\0');
+  std::ifstream file(path, std::ios::binary);
+  file.read(bytes.data(), static_cast<std::streamsize>(most));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  return bytes;
+}
+
+std::string sizeText(std::uint64_t bytes) {
+  return bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+// The two numbers as read, ? for one that could not be.
+std::string answerText(const checker::Number (&numbers)[2]) {
+  std::string text;
+  for (const checker::Number& n : numbers) {
+    if (!text.empty()) text += ' ';
+    text += n ? std::to_string(*n) : "?";
+  }
+  return text;
+}
+
+// How a run that did not pass failed, or nothing when it passed.
+std::string failureOf(const Run& run, const RunLimits& limits, const fs::path& out, const fs::path& answer,
+                      checker::Verdict& verdict) {
+  if (run.tooLong) return "runs over the time limit";
+  if (run.signal == SIGXFSZ && limits.fileSize > 0) return "writes more than " + sizeText(limits.fileSize) + " of output";
+  if (run.signal != 0) return "is killed by signal " + std::to_string(run.signal) + " (" + ::strsignal(run.signal) + ")";
+  if (run.status != 0) return "exits with status " + std::to_string(run.status);
+  verdict = checker::judge(out.c_str(), answer.c_str());
+  if (verdict.kind != checker::Verdict::Kind::kCorrect) return "gives a wrong answer";
+  return "";
+}
+
+// Why the accepted submission answers a test otherwise than the solver,
+// and the way out: it reads as a contestant's program reads, by C++ stream
+// input, where the test relies on the solver's own reading.
+void explainWrongAnswer(const std::string& path, const Test& test, const checker::Verdict& verdict) {
+  std::string kinds;
+  for (std::size_t k = 0; k < test.findings.size(); ++k) {
+    const auto kind = static_cast<testlint::Kind>(k);
+    if (test.findings[k] == 0 || !testlint::isWarning(kind)) continue;
+    kinds += std::string(kinds.empty() ? "" : ", ") + "[" + testlint::kindId(kind) + "] " + testlint::kindName(kind);
+  }
+  std::fprintf(stderr,
+               "problem-package: %s gives a wrong answer on the test %s: it answers %s, the solver %s\n"
+               "problem-package: it reads the test as a contestant's program does, by C++ stream input, not by the "
+               "solver's DOS text rules%s%s\n"
+               "problem-package: give --no-submissions to ship and run no submissions, or leave out %s\n",
+               path.c_str(), names::shownText(test.name).c_str(), answerText(verdict.output).c_str(),
+               answerText(verdict.solution).c_str(), kinds.empty() ? "" : ", which this test relies on: ",
+               kinds.c_str(), kinds.empty() ? "this test" : "the tests of that kind");
 }
 
 // A run's work folder, problem-package-PID-XXXXXX in the temporary folder,
@@ -146,14 +285,32 @@ void removeStoppedRunsWork(const fs::path& tmp) {
 
 }  // namespace
 
-std::optional<Files> checkSubmissions(const std::vector<Test>& tests, double timeLimit) {
-  Files kept = submissions();
+Judging judgeHost(double timeLimit, std::uint64_t memoryLimitMiB) {
   const char* cxx = std::getenv("CXX");
-  const std::string compiler = cxx && *cxx ? cxx : "g++";
-  const char* tmpdir = std::getenv("TMPDIR");
-  const fs::path tmp = tmpdir && *tmpdir ? tmpdir : "/tmp";
-  removeStoppedRunsWork(tmp);
-  std::string pattern = (tmp / ("problem-package-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+  const char* tmp = std::getenv("TMPDIR");
+  Judging j;
+  j.compiler = cxx && *cxx ? cxx : "g++";
+  j.compile = {60, 0, std::uint64_t{256} << 20};
+  j.run = {timeLimit, memoryLimitMiB << 20, kOutputLimit};
+  j.workParent = tmp && *tmp ? tmp : "/tmp";
+  return j;
+}
+
+Files bundledSubmissions() {
+  Files found;
+  for (const EmbeddedFile& f : embeddedFiles()) {
+    if (f.path.starts_with("problem_package/submissions/")) {
+      found[std::string(f.path.substr(std::string_view("problem_package/").size()))] = {std::string(f.bytes)};
+    }
+  }
+  return found;
+}
+
+std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Test>& tests, const Judging& judging) {
+  Files kept = sources;
+  removeStoppedRunsWork(judging.workParent);
+  std::string pattern =
+      (judging.workParent / ("problem-package-" + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) {
     std::fprintf(stderr, "problem-package: cannot make a work folder %s: %s\n", pattern.c_str(), std::strerror(errno));
     return std::nullopt;
@@ -192,6 +349,13 @@ std::optional<Files> checkSubmissions(const std::vector<Test>& tests, double tim
       return std::nullopt;
     }
   }
+  // Every compile and run starts in this folder, empty.
+  const fs::path folder = work / "run";
+  const auto startFresh = [&] {
+    if (freshFolder(folder)) return true;
+    std::fprintf(stderr, "problem-package: cannot make a work folder %s\n", folder.c_str());
+    return false;
+  };
   bool ok = true;
   for (auto it = kept.begin(); it != kept.end();) {
     const std::string& path = it->first;
@@ -199,41 +363,49 @@ std::optional<Files> checkSubmissions(const std::vector<Test>& tests, double tim
     const fs::path source = work / fs::path(path).filename();
     std::ofstream(source, std::ios::binary) << it->second.bytes;
     const fs::path program = work / "submission";
-    std::vector<std::string> compile = {compiler};
+    std::vector<std::string> compile = {judging.compiler};
     compile.insert(compile.end(), std::begin(kJudgeCompileFlags), std::end(kJudgeCompileFlags));
     compile.insert(compile.end(), {"-o", program.string(), source.string()});
     const fs::path errors = work / "compiler.txt";
-    if (runProgram(compile, "/dev/null", errors).status != 0) {
-      std::fprintf(stderr, "%sproblem-package: %s does not build with %s (set CXX to a C++20 compiler, or give "
-                   "--no-submissions)\n", fileText(errors).c_str(), path.c_str(), compiler.c_str());
+    if (!startFresh()) return std::nullopt;
+    const Run built = runProgram(compile, {"/dev/null", errors, errors}, folder, judging.compile);
+    if (built.status != 0) {
+      constexpr std::size_t kShown = 64 << 10;  // of the compiler's messages
+      std::string said = fileStart(errors, kShown + 1);
+      if (said.size() > kShown) said.replace(kShown, std::string::npos, "\n...\n");
+      char why[64] = "";
+      if (built.tooLong) std::snprintf(why, sizeof why, " within %g seconds", judging.compile.seconds);
+      std::fprintf(stderr, "%sproblem-package: %s does not build with %s%s (set CXX to a C++20 compiler, or give "
+                   "--no-submissions)\n", said.c_str(), path.c_str(), judging.compiler.c_str(), why);
       return std::nullopt;
     }
     // In a judge's order, the sample first; the first test it does not
     // pass decides its result.
     const fs::path out = work / "out";
-    std::string failedOn;
+    std::size_t failedOn = tests.size();
     std::string failure;  // how it failed there
-    for (std::size_t k = 0; k < tests.size() && failedOn.empty(); ++k) {
-      const Run run = runProgram({program.string()}, inputPath(k), out, timeLimit);
-      if (run.tooLong) {
-        failure = "runs over the time limit";
-      } else if (run.status != 0) {
-        failure = run.status < 0 ? "is killed" : "exits with status " + std::to_string(run.status);
-      } else if (checker::judge(out.c_str(), answerPath(k).c_str()).kind != checker::Verdict::Kind::kCorrect) {
-        failure = "gives a wrong answer";
-      }
-      if (!failure.empty()) failedOn = tests[k].name;
+    checker::Verdict verdict{};
+    for (std::size_t k = 0; k < tests.size() && failure.empty(); ++k) {
+      if (!startFresh()) return std::nullopt;
+      const Run run = runProgram({program.string()}, {inputPath(k), out, "/dev/null"}, folder, judging.run);
+      failure = failureOf(run, judging.run, out, answerPath(k), verdict);
+      if (!failure.empty()) failedOn = k;
     }
-    if (accepted && !failedOn.empty()) {
-      std::fprintf(stderr, "problem-package: %s %s on the test %s\n", path.c_str(), failure.c_str(),
-                   failedOn.c_str());
+    const std::string failedName = failedOn < tests.size() ? names::shownText(tests[failedOn].name) : "";
+    if (accepted && !failure.empty()) {
+      if (failure == "gives a wrong answer") {
+        explainWrongAnswer(path, tests[failedOn], verdict);
+      } else {
+        std::fprintf(stderr, "problem-package: %s %s on the test %s\n", path.c_str(), failure.c_str(),
+                     failedName.c_str());
+      }
       ok = false;
-    } else if (!accepted && (failedOn.empty() || failure != "gives a wrong answer")) {
-      if (!failedOn.empty()) {
+    } else if (!accepted && (failure.empty() || failure != "gives a wrong answer")) {
+      if (!failure.empty()) {
         std::fprintf(stderr,
                      "problem-package: %s %s on the test %s before a test shows its wrong answer, so a judge "
                      "would not call it a wrong answer: %s is left out\n",
-                     path.c_str(), failure.c_str(), failedOn.c_str(), path.c_str());
+                     path.c_str(), failure.c_str(), failedName.c_str(), path.c_str());
       } else {
         std::fprintf(stderr,
                      "problem-package: no test tells %s from a right answer: %s is left out (add %s)\n",

@@ -2,7 +2,10 @@
 // test, so that a package ships only those whose result it can vouch for.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "problem_package/out_folder.h"
@@ -14,12 +17,47 @@ namespace problem_package {
 // compiler's name.
 inline constexpr const char* kJudgeCompileFlags[] = {"-O2", "-std=gnu++20"};
 
+// What one process and everything it starts may take, as a judge's sandbox
+// sets it; 0 is no limit.
+struct RunLimits {
+  double seconds = 0;              // processor time; stopped at twice it, and a second, in wall time
+  std::uint64_t addressSpace = 0;  // bytes of address space of each process
+  std::uint64_t fileSize = 0;      // bytes any file it writes may grow to
+};
+
+// How the submissions are built and run.
+struct Judging {
+  std::string compiler;              // the C++ compiler's command
+  RunLimits compile;                 // the compiler's limits
+  RunLimits run;                     // a submission's on each test
+  std::filesystem::path workParent;  // where the work folder is made
+};
+
+// A run writes at most this much output: the answer is one line.
+inline constexpr std::uint64_t kOutputLimit = std::uint64_t{16} << 20;
+
+// A judge host's judging: ${CXX:-g++} with a minute of processor time per
+// compiler process, each test within the time limit and the memory limit
+// (MiB) as address space, the output within kOutputLimit, all in a folder
+// under ${TMPDIR:-/tmp}.
+Judging judgeHost(double timeLimit, std::uint64_t memoryLimitMiB);
+
+// The jury's submissions the program carries, by their paths in an ICPC
+// package (submissions/accepted/..., submissions/wrong_answer/...).
+Files bundledSubmissions();
+
 // The submissions by their paths in an ICPC package, those that the tests
-// tell apart, each run on the tests in order within the time limit in
-// seconds: the accepted one must pass every test, and a wrong one must give
-// a wrong answer on one, or it is left out with a word (and what test would
-// tell it apart). Nothing, with the reason on standard error, when the
-// accepted one fails or one does not build.
-std::optional<Files> checkSubmissions(const std::vector<Test>& tests, double timeLimit);
+// tell apart, each run on the tests in order: the accepted one must pass
+// every test, and a wrong one must give a wrong answer on one, or it is left
+// out with a word (and what test would tell it apart). Nothing, with the
+// reason on standard error, when the accepted one fails or one does not
+// build.
+//
+// Each compile and each run is a process group of its own in an empty
+// folder of the work folder as its current folder, with no file of the
+// tool's open but its standard input, output (a file) and error; when it
+// ends, or is stopped at its limit, the whole group is killed and every
+// process of it reaped before the next starts, so none outlives the call.
+std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Test>& tests, const Judging& judging);
 
 }  // namespace problem_package
