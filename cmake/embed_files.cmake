@@ -13,14 +13,18 @@ endforeach()
 foreach(entry IN LISTS entries)
   string(REGEX REPLACE "\\|.*" "" root "${entry}")
   string(REGEX REPLACE "^[^|]*\\|" "" file "${entry}")
-  file(READ "${root}/${file}" content)
-  string(FIND "${content}" ")embedded\"" clash)
-  if(clash EQUAL -1 AND NOT file MATCHES "^examples/")
+  set(clash 0)
+  if(NOT file MATCHES "^(examples|static)/")
+    file(READ "${root}/${file}" content)
+    string(FIND "${content}" ")embedded\"" clash)
+  endif()
+  if(clash EQUAL -1)
     string(APPEND text "      {\"${file}\", R\"embedded(${content})embedded\"},\n")
   else()
-    # Test data keeps every byte: file(READ) as text and a compiler reading
-    # a raw string both take a CR LF for a line end. Its bytes are written
-    # as escapes, one string piece each.
+    # Test data and programs keep every byte: file(READ) as text and a
+    # compiler reading a raw string both take a CR LF for a line end, and
+    # text stops at a NUL. Their bytes are written as escapes, one string
+    # piece each.
     file(READ "${root}/${file}" hex HEX)
     string(LENGTH "${hex}" hexLength)
     math(EXPR size "${hexLength} / 2")

@@ -1,9 +1,11 @@
-# judge_single_source(TARGET TITLE [LINE...]): the program TARGET as one C++
-# source, ${PROJECT_BINARY_DIR}/single/TARGET.cc, for judges that build a
-# program from one file; its first lines are comments: TITLE, how to build
-# it, then each LINE (what a builder must know, such as a macro it takes). Its sources are the target's own and those of every library
-# of the project it links, found from the targets themselves, dependencies
-# first; cmake/write_single_source.cmake joins them. The target
+# judge_single_source(TARGET TITLE [UNSHIPPED] [LINE...]): the program TARGET
+# as one C++ source, ${PROJECT_BINARY_DIR}/single/TARGET.cc, for judges that
+# build a program from one file (UNSHIPPED: for the build's own use, not
+# installed); its first lines are comments: TITLE, how to build it, then
+# each LINE (what a builder must know, such as a macro it takes). Its
+# sources are the target's own and those of every library of the project
+# it links, found from the targets themselves, dependencies first;
+# cmake/write_single_source.cmake joins them. The target
 # single_sources makes them all; the global property JUDGE_SINGLE_SOURCES
 # lists them.
 if(NOT TARGET single_sources)
@@ -31,6 +33,7 @@ function(judge_link_order target)
 endfunction()
 
 function(judge_single_source target title)
+  cmake_parse_arguments(PARSE_ARGV 2 single "UNSHIPPED" "" "")
   set_property(GLOBAL PROPERTY judge_link_order_seen "")
   set_property(GLOBAL PROPERTY judge_link_order "")
   judge_link_order(${target})
@@ -52,12 +55,16 @@ function(judge_single_source target title)
   # whatever folder. An edit to any of them makes the file again.
   set(out ${PROJECT_BINARY_DIR}/single/${target}.cc)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${PROJECT_SOURCE_DIR} "-DTITLE=${title}" "-DNOTES=${ARGN}"
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${PROJECT_SOURCE_DIR} "-DTITLE=${title}" "-DNOTES=${single_UNPARSED_ARGUMENTS}"
       "-DSOURCES=${sources}" -DDEPFILE=${out}.d -P ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
     DEPENDS ${paths} ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
     DEPFILE ${out}.d
     VERBATIM)
   add_custom_target(single-${target} DEPENDS ${out})
-  set_property(GLOBAL APPEND PROPERTY JUDGE_SINGLE_SOURCES ${out})
+  if(NOT "UNSHIPPED" IN_LIST ARGN)
+    if(NOT single_UNSHIPPED)
+    set_property(GLOBAL APPEND PROPERTY JUDGE_SINGLE_SOURCES ${out})
+  endif()
+  endif()
   add_dependencies(single_sources single-${target})
 endfunction()

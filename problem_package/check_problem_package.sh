@@ -168,14 +168,13 @@ WORK/valid/|--force|WORK/valid is or holds WORK/valid, which the package is made
 WORK/mine||mine (it holds no .problem-package.sha256: not written by problem-package)
 TABLE
 [ ! -e "$work/valid/out" ] && [ ! -e "$work/valid/out.zip" ] || fail "a package written inside the tests folder"
-# OUT never replaces the program, or the checker a CMS task copies from
-# beside it, --force or not.
+# OUT never replaces the program, or the folder it is installed in, --force
+# or not.
 mkdir "$work/installed" && cp "$tool" "$build/judges/checker-cms" "$work/installed/"
 for format in cms icpc; do
   got=$("$work/installed/problem-package" --format $format --tests "$work/valid" --out "$work/installed" --force \
     --no-submissions 2>&1) && fail "$format: the program's folder replaced"
-  [ $format = cms ] && own=checker-cms || own=problem-package
-  grep -qF "installed is or holds $work/installed/$own, which the package is made from" <<<"$got" ||
+  grep -qF "installed is or holds $work/installed/problem-package, which the package is made from" <<<"$got" ||
     fail "$format: no reason for keeping the program's folder: $got"
 done
 cmp -s "$tool" "$work/installed/problem-package" && cmp -s "$build/judges/checker-cms" "$work/installed/checker-cms" ||
@@ -271,7 +270,17 @@ public_testcases: \"all\"" ] || fail "task.yaml: $(cat "$cms/task.yaml")"
 cmp -s "$cms/input/input0.txt" "$root/examples/pairs.txt" || fail "cms: input0 is not the sample"
 cmp -s "$cms/input/input1.txt" "$work/valid/cycle_apart.txt" || fail "cms: input1 is not the first test by name"
 cmp -s <("$solver" <"$work/valid/tree.in") "$cms/output/output4.txt" || fail "cms: output4 is not the solver's"
-cmp -s "$cms/check/checker" "$build/judges/checker-cms" && [ -x "$cms/check/checker" ] || fail "cms: check/checker"
+cmp -s "$cms/check/checker" "$build/static/checker-cms" && [ -x "$cms/check/checker" ] || fail "cms: check/checker"
+# The checker starts where there is no shared library: alone in a root of
+# its own, as in CMS's sandbox.
+if unshare --user --map-root-user true 2>/dev/null; then
+  mkdir "$work/sandbox" && cp "$cms/check/checker" "$cms/input/input0.txt" "$cms/output/output0.txt" "$work/sandbox/"
+  cp "$cms/output/output0.txt" "$work/sandbox/contestant.txt"
+  got=$(unshare --user --map-root-user --root="$work/sandbox" /checker /input0.txt /output0.txt /contestant.txt) &&
+    [ "$got" = 1.0 ] || fail "cms: the checker does not answer alone in a sandbox: $got"
+else
+  echo "problem-package: no user namespace here: the checker is not run in a sandbox of its own"
+fi
 find "$cms" -type f | grep -q submissions && fail "cms: the task holds the submissions"
 # The statement as a PDF that readers take: its text, its fonts, a page.
 pdf=$cms/statement/statement.pdf
@@ -386,6 +395,7 @@ icpc|--sample $work/pipe|[missing-count]
 cms|--checker /dev/null|the checker /dev/null cannot be read
 cms|--checker $work|the checker $work cannot be read
 cms|--checker $work/pipe|the checker $work/pipe is empty
+cms|--checker $build/e2e/e2e_test|e2e_test is dynamically linked: it needs the program interpreter
 TABLE
 
 # A sample given on a pipe is read once and kept.

@@ -26,17 +26,12 @@ std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& test
 std::optional<std::string> icpcZipBeyondLimits(const Options& o);
 
 // The CMS task folder for the italy_yaml loader; nothing when the checker
-// cannot be read. `self` is the program's own path as run.
-std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
-                                const char* self);
+// given cannot be read or would not start in CMS's sandbox.
+std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const Test& sample);
 
 // The program's own file: /proc/self/exe's target, else `self` (its path
 // as run).
 std::filesystem::path programFile(const char* self);
-
-// The checker a CMS task ships: the one given, else checker-cms beside
-// the program.
-std::filesystem::path checkerFile(const Options& o, const char* self);
 
 // The task's statement, true of the sample and the tests, with the sample
 // shown after it: the input and the answer, line by line; from the

@@ -41,8 +41,8 @@ int makePackage(int argc, char** argv) {
   const Options& o = std::get<Options>(parsed);
 
   // Where the package goes is checked before any work, and again when it
-  // is written. The program's own file and the checker it copies are inputs
-  // too: OUT never replaces them.
+  // is written. The program's own file and a checker given are inputs too:
+  // OUT never replaces them.
   OutPlan plan;
   plan.out = outPath(o.out);
   plan.force = o.force;
@@ -52,7 +52,7 @@ int makePackage(int argc, char** argv) {
   };
   plan.folders = {o.tests};
   if (o.sample) plan.inputs.push_back(*o.sample);
-  if (o.format == "cms" || o.checker) plan.inputs.push_back(checkerFile(o, argv[0]));
+  if (o.checker) plan.inputs.push_back(*o.checker);
   if (o.statement) plan.inputs.push_back(*o.statement);
   plan.inputs.push_back(programFile(argv[0]));
   if (const std::optional<std::string> refused = checkOut(plan)) return refuseOut(plan, *refused);
@@ -81,7 +81,7 @@ int makePackage(int argc, char** argv) {
   }
 
   std::optional<Files> files =
-      o.format == "icpc" ? icpcPackage(o, *tests, *sample, *submissions) : cmsPackage(o, *tests, *sample, argv[0]);
+      o.format == "icpc" ? icpcPackage(o, *tests, *sample, *submissions) : cmsPackage(o, *tests, *sample);
   if (!files) return nothingWritten();
   plan.files = std::move(*files);
   if (const std::optional<std::string> refused = writeOut(plan)) return refuseOut(plan, *refused);

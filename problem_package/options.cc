@@ -95,7 +95,7 @@ constexpr Option kOptions[] = {
        if (!testlint::takeAllowed("problem-package", std::string(v).c_str(), o.allowed)) return "";
        return std::nullopt;
      }},
-    {"--checker", "FILE", "the checker-cms program to ship in a CMS task (the one beside this program by default)",
+    {"--checker", "FILE", "a static checker-cms to ship in a CMS task (by default the one this program carries)",
      [](Options& o, std::string_view v) -> Fault {
        o.checker = std::string(v);
        return std::nullopt;

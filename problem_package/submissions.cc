@@ -225,7 +225,9 @@ std::string answerText(const checker::Number (&numbers)[2]) {
 std::string failureOf(const Run& run, const RunLimits& limits, const fs::path& out, const fs::path& answer,
                       checker::Verdict& verdict) {
   if (run.tooLong) return "runs over the time limit";
-  if (run.signal == SIGXFSZ && limits.fileSize > 0) return "writes more than " + sizeText(limits.fileSize) + " of output";
+  if (run.signal == SIGXFSZ && limits.fileSize > 0) {
+    return "writes more than " + sizeText(limits.fileSize) + " of output";
+  }
   if (run.signal != 0) return "is killed by signal " + std::to_string(run.signal) + " (" + ::strsignal(run.signal) + ")";
   if (run.status != 0) return "exits with status " + std::to_string(run.status);
   verdict = checker::judge(out.c_str(), answer.c_str());
