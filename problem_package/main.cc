@@ -70,13 +70,15 @@ int makePackage(int argc, char** argv) {
 
   // The same submissions tell the tests apart in either format; an ICPC
   // package ships those that a test tells apart.
-  // They run as a judge runs them: the sample first.
+  // They run as a judge runs them: the sample first, within the memory
+  // limit of a CMS task (the ICPC package leaves it to the judge: the
+  // default then).
   std::optional<Files> submissions = Files{};
   if (!o.noSubmissions) {
     std::vector<Test> all = {*sample};
     all.insert(all.end(), tests->begin(), tests->end());
-    submissions =
-        checkSubmissions(bundledSubmissions(), all, judgeHost(std::stod(o.timeLimit), std::stoull(o.memoryLimit)));
+    const std::string& memory = o.format == "cms" ? o.memoryLimit : Options{}.memoryLimit;
+    submissions = checkSubmissions(bundledSubmissions(), all, judgeHost(std::stod(o.timeLimit), std::stoull(memory)));
     if (!submissions) return nothingWritten();
   }
 

@@ -35,6 +35,7 @@ struct Run {
   int status = -1;       // the exit status, or -1 when it did not exit
   int signal = 0;        // the signal that ended it, when one did
   bool tooLong = false;  // over the time limit, in processor time or, when stalled, in wall time
+  int startError = 0;    // the error number that kept the program from starting, if one did
 };
 
 // Where a run's standard streams go: the files at these paths.
@@ -89,10 +90,16 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
 }
 
 // The child's side: a group of its own, the streams, the folder, the
-// limits, no other file of the tool's, then the program. Status 127 when
-// any of it fails.
+// limits, no other file of the tool's, then the program. When any of it
+// fails, the error number goes to the tool through `report`, which the
+// program's start closes.
 [[noreturn]] void becomeRun(char* const* argv, const Streams& s, const fs::path& folder, const RunLimits& limits,
-                            pid_t tool) {
+                            pid_t tool, int report) {
+  const auto fail = [report] {
+    const int error = errno;
+    [[maybe_unused]] const ssize_t told = ::write(report, &error, sizeof error);
+    ::_exit(127);
+  };
   ::setpgid(0, 0);
   // Killed with the tool, should it die without its handlers.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -106,8 +113,8 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
   const int in = ::open(s.in.c_str(), O_RDONLY | O_CLOEXEC);
   const int out = ::open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int err = s.err == s.out ? out : ::open(s.err.c_str(), O_WRONLY | O_CLOEXEC);
-  if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
-  if (::chdir(folder.c_str()) != 0) ::_exit(127);
+  if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) fail();
+  if (::chdir(folder.c_str()) != 0) fail();
   if (limits.seconds > 0) {
     // The system stops it a second after the limit, however it spends it.
     const auto seconds = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
@@ -116,8 +123,10 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
   if (limits.addressSpace > 0) setLimit(RLIMIT_AS, limits.addressSpace, limits.addressSpace);
   if (limits.fileSize > 0) setLimit(RLIMIT_FSIZE, limits.fileSize, limits.fileSize);
   setLimit(RLIMIT_CORE, 0, 0);
-  ::close_range(3, ~0U, 0);
+  if (report > 3) ::close_range(3, static_cast<unsigned>(report) - 1, 0);
+  ::close_range(static_cast<unsigned>(report) + 1, ~0U, 0);
   ::execvp(argv[0], argv);
+  fail();
   ::_exit(127);
 }
 
@@ -147,11 +156,28 @@ Run runProgram(const std::vector<std::string>& argv, const Streams& streams, con
   args.push_back(nullptr);
   ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   const pid_t tool = ::getpid();
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return {-1, 0, false, errno};
   const pid_t pid = ::fork();
-  if (pid < 0) return {};
-  if (pid == 0) becomeRun(args.data(), streams, folder, limits, tool);
+  if (pid < 0) {
+    const int error = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    return {-1, 0, false, error};
+  }
+  if (pid == 0) becomeRun(args.data(), streams, folder, limits, tool, report[1]);
   ::setpgid(pid, pid);  // the child does it too: whichever runs first
   const GroupGuard guard(pid);
+  ::close(report[1]);
+  int startError = 0;
+  ssize_t told;
+  while ((told = ::read(report[0], &startError, sizeof startError)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (told > 0) {
+    endGroup(pid);
+    return {-1, 0, false, startError};
+  }
   timespec start;
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   const bool timed = limits.seconds > 0;
@@ -224,11 +250,14 @@ std::string answerText(const checker::Number (&numbers)[2]) {
 // How a run that did not pass failed, or nothing when it passed.
 std::string failureOf(const Run& run, const RunLimits& limits, const fs::path& out, const fs::path& answer,
                       checker::Verdict& verdict) {
+  if (run.startError != 0) return std::string("cannot be started: ") + std::strerror(run.startError);
   if (run.tooLong) return "runs over the time limit";
   if (run.signal == SIGXFSZ && limits.fileSize > 0) {
     return "writes more than " + sizeText(limits.fileSize) + " of output";
   }
-  if (run.signal != 0) return "is killed by signal " + std::to_string(run.signal) + " (" + ::strsignal(run.signal) + ")";
+  if (run.signal != 0) {
+    return "is killed by signal " + std::to_string(run.signal) + " (" + ::strsignal(run.signal) + ")";
+  }
   if (run.status != 0) return "exits with status " + std::to_string(run.status);
   verdict = checker::judge(out.c_str(), answer.c_str());
   if (verdict.kind != checker::Verdict::Kind::kCorrect) return "gives a wrong answer";
@@ -375,8 +404,11 @@ std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Te
       constexpr std::size_t kShown = 64 << 10;  // of the compiler's messages
       std::string said = fileStart(errors, kShown + 1);
       if (said.size() > kShown) said.replace(kShown, std::string::npos, "\n...\n");
-      char why[64] = "";
+      char why[128] = "";
       if (built.tooLong) std::snprintf(why, sizeof why, " within %g seconds", judging.compile.seconds);
+      if (built.startError != 0) {
+        std::snprintf(why, sizeof why, ": it cannot be started (%s)", std::strerror(built.startError));
+      }
       std::fprintf(stderr, "%sproblem-package: %s does not build with %s%s (set CXX to a C++20 compiler, or give "
                    "--no-submissions)\n", said.c_str(), path.c_str(), judging.compiler.c_str(), why);
       return std::nullopt;

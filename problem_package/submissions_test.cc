@@ -131,6 +131,10 @@ TEST_F(SubmissionsTest, TheAcceptedOneFailingIsToldWithTheReason) {
       {"compiles without end", "int main() {}\n", compiler.string(), "", testlint::Kind::kCount,
        "problem-package: submissions/accepted/a.cpp does not build with " + compiler.string() +
            " within 1 seconds (set CXX to a C++20 compiler, or give --no-submissions)\n"},
+      {"has no compiler", "int main() {}\n", (root_ / "missing").string(), "", testlint::Kind::kCount,
+       "problem-package: submissions/accepted/a.cpp does not build with " + (root_ / "missing").string() +
+           ": it cannot be started (No such file or directory) (set CXX to a C++20 compiler, or give "
+           "--no-submissions)\n"},
       {"reads a number in the solver's $ notation otherwise", accepted, "", "1\r\n$1 2\r\n",
        testlint::Kind::kHexNumber,
        "problem-package: submissions/accepted/a.cpp gives a wrong answer on the test sample: it answers 0 0, the "
