@@ -95,11 +95,14 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
 // program's start closes.
 [[noreturn]] void becomeRun(char* const* argv, const Streams& s, const fs::path& folder, const RunLimits& limits,
                             pid_t tool, int report) {
-  const auto fail = [report] {
+  const auto fail = [&report] {
     const int error = errno;
     [[maybe_unused]] const ssize_t told = ::write(report, &error, sizeof error);
     ::_exit(127);
   };
+  // Above the standard streams, whatever the tool had open there.
+  report = ::fcntl(report, F_DUPFD_CLOEXEC, 3);
+  if (report < 0) ::_exit(127);
   ::setpgid(0, 0);
   // Killed with the tool, should it die without its handlers.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -110,9 +113,12 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
   // As a judge runs it: with the signals this tool ignores at their defaults.
   ::signal(SIGPIPE, SIG_DFL);
   ::signal(SIGXFSZ, SIG_DFL);
-  const int in = ::open(s.in.c_str(), O_RDONLY | O_CLOEXEC);
-  const int out = ::open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const int err = s.err == s.out ? out : ::open(s.err.c_str(), O_WRONLY | O_CLOEXEC);
+  // Open where the lowest free numbers are (one of the standard streams'
+  // when the tool has it closed): the copies below are the streams, and
+  // the rest is closed.
+  const int in = ::open(s.in.c_str(), O_RDONLY);
+  const int out = ::open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = s.err == s.out ? out : ::open(s.err.c_str(), O_WRONLY);
   if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) fail();
   if (::chdir(folder.c_str()) != 0) fail();
   if (limits.seconds > 0) {
