@@ -527,6 +527,79 @@ TEST(FrontEnds, TestlibWritesItsReportFileWhenNamed) {
   EXPECT_EQ(fileContents(target), "the link's target\n");
 }
 
+// A report file that is the checker's own standard output or standard
+// error, by any name that opens it, is written to that stream (a judge that
+// takes standard output as the feedback names /dev/stdout); a name of
+// anything else that is not a regular file of its own is refused. Windows
+// has no names of a process's handles: there only the stream's file itself,
+// by its name, is the stream.
+TEST(FrontEnds, TestlibWritesAReportFileThatIsItsOwnStream) {
+  const Folder f;
+  const std::string answer = f.file("answer", "4 1\r\n");
+  const std::string output = f.file("output", "4 2");
+  const std::string line = "wrong answer: the output begins with 4 and 2, the answer is 4 and 1\n";
+  const std::string held = "what the stream held\n";
+  const std::string kept = f.file("kept", held);  // standard output's file, in the rows that have one
+  const std::string other = f.file("other", held);
+  fs::create_symlink(kept, f.path("to-kept"));
+  fs::create_symlink("/dev/stdout", f.path("to-stdout"));
+  fs::create_symlink(other, f.path("to-other"));
+  enum class Into { kOutput, kErrors, kRefused };
+  struct Row {
+    std::string report;
+    bool toFile;  // standard output is `kept`, opened to append; else a pipe
+    Into into;
+    bool posixOnly;
+  };
+  const Row rows[] = {
+      {"/dev/stdout", false, Into::kOutput, true},
+      {"/dev/fd/1", false, Into::kOutput, true},
+      {"/proc/self/fd/1", false, Into::kOutput, true},
+      {"/dev/stderr", false, Into::kErrors, true},
+      {"/dev/fd/2", false, Into::kErrors, true},
+      {"/proc/self/fd/2", false, Into::kErrors, true},
+      {f.path("to-stdout"), false, Into::kOutput, true},
+      {"/dev/stdout", true, Into::kOutput, true},
+      {kept, true, Into::kOutput, false},
+      {f.path("to-kept"), true, Into::kOutput, true},
+      // Standard input (/dev/null) is neither stream; nor is another file.
+      {"/dev/fd/0", false, Into::kRefused, true},
+      {"/dev/fd/01", false, Into::kRefused, true},
+      {f.path("to-other"), false, Into::kRefused, true},
+      {f.path("to-other"), true, Into::kRefused, true},
+  };
+  for (const Row& row : rows) {
+    if (row.posixOnly && kWindowsPrograms) continue;
+    const std::string where = row.report + (row.toFile ? ", standard output a file" : "");
+    f.file("kept", held);
+    Launch launch{frontEnd("testlib"), {"in", output, answer, row.report}};
+    launch.captureErrors = true;
+    const int out = row.toFile ? ::open(kept.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC) : -1;
+    if (row.toFile) {
+      ASSERT_GE(out, 0);
+      launch.output = Output::kGiven;
+      launch.stdoutFd = out;
+    }
+    Child child(launch);
+    if (out >= 0) ::close(out);
+    const Ended r = child.wait();
+    EXPECT_EQ(r.status, row.into == Into::kRefused ? 3 : 1) << where;
+    const std::string written = row.toFile ? fileContents(kept).substr(held.size()) : r.output;
+    EXPECT_EQ(written, row.into == Into::kOutput ? line : "") << where;
+    const std::string errors = row.into == Into::kErrors    ? line
+                               : row.into == Into::kRefused ? "checker-testlib: cannot write the report; the verdict was: " + line
+                                                            : "";
+    EXPECT_EQ(r.errors, errors) << where;
+    EXPECT_EQ(fileContents(other), held) << where;
+  }
+  // A stream whose handle is not open is no place for the report.
+  if (!kWindowsPrograms) {
+    Launch closed{frontEnd("testlib"), {"in", output, answer, "/dev/stdout"}, -1, Output::kClosed};
+    closed.captureErrors = true;
+    EXPECT_EQ(Child(closed).wait().status, 3);
+  }
+}
+
 // A message that is lost when its file is closed (past a file-size limit,
 // as on a full disk) gives no verdict; nor does a CMS outcome that cannot
 // be written, or whose message cannot.

@@ -31,6 +31,16 @@ std::FILE* standardInput(std::string* why = nullptr);
 // and a symbolic link at the name is refused, not followed.
 std::FILE* createForWriting(const char* path);
 
+// The process's standard output or standard error when the name, opened
+// now, would open that stream's file; otherwise null. On POSIX the names
+// that always mean a descriptor of the process's own (/dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N) are known by their text, with no
+// look up by name, which a sandbox may forbid; any other name is the stream
+// when it opens the same file (device and inode). A stream whose handle is
+// not open is never the answer. A name is never written through: the
+// caller writes to the stream it was given.
+std::FILE* standardStreamNamed(const char* path);
+
 // Whether two open files are one and the same file (the same device and
 // inode; on Windows the same volume and file index), whatever names they
 // were opened by.

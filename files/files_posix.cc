@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace files {
 namespace {
@@ -77,6 +78,49 @@ std::FILE* createForWriting(const char* path) {
                         : nullptr;
   if (!file) ::close(fd);
   return file;
+}
+
+namespace {
+
+// The descriptor a name of the process's own descriptors means
+// ("/dev/fd/3"), or -1 for any other name. The number is written as the
+// system writes it: digits, no leading zero.
+int descriptorNamed(std::string_view path) {
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  std::string_view number;
+  for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.starts_with(folder)) number = path.substr(folder.size());
+  }
+  if (number.empty() || number.size() > 9 || (number.size() > 1 && number[0] == '0')) return -1;
+  int fd = 0;
+  for (const char c : number) {
+    if (c < '0' || c > '9') return -1;
+    fd = fd * 10 + (c - '0');
+  }
+  return fd;
+}
+
+bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+std::FILE* standardStreamNamed(const char* path) {
+  struct stat out {};
+  struct stat err {};
+  const bool outOpen = ::fstat(1, &out) == 0;
+  const bool errOpen = ::fstat(2, &err) == 0;
+  const int fd = descriptorNamed(path);
+  if (fd == 1) return outOpen ? stdout : nullptr;
+  if (fd == 2) return errOpen ? stderr : nullptr;
+  struct stat named {};
+  // Another descriptor of the process's is the stream when it is a copy of
+  // one; any other name, when it leads to the stream's file.
+  const bool found = fd >= 0 ? ::fstat(fd, &named) == 0 : ::stat(path, &named) == 0;
+  if (!found) return nullptr;
+  if (outOpen && sameInode(named, out)) return stdout;
+  if (errOpen && sameInode(named, err)) return stderr;
+  return nullptr;
 }
 
 bool sameFile(std::FILE* a, std::FILE* b) {

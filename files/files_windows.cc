@@ -114,6 +114,49 @@ std::FILE* createForWriting(const char* path) {
   return file;
 }
 
+namespace {
+
+bool sameIndex(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// The file of a standard stream, when it is a file on a disk: a console or
+// a pipe has no index to compare, and no name of a file opens it.
+bool diskFileOf(std::FILE* stream, BY_HANDLE_FILE_INFORMATION* info) {
+  const int fd = _fileno(stream);
+  if (fd < 0) return false;
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(handle, info);
+}
+
+}  // namespace
+
+// Windows has no names of a process's own handles: a name is the stream
+// only when it opens the stream's file on a disk. The name is opened to read
+// its attributes alone, its link itself rather than what it points to, as
+// createForWriting opens it.
+std::FILE* standardStreamNamed(const char* path) {
+  BY_HANDLE_FILE_INFORMATION out{};
+  BY_HANDLE_FILE_INFORMATION err{};
+  const bool outOnDisk = diskFileOf(stdout, &out);
+  const bool errOnDisk = diskFileOf(stderr, &err);
+  const std::wstring name = wideName(path);
+  if ((!outOnDisk && !errOnDisk) || name.empty()) return nullptr;
+  const HANDLE handle =
+      CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION named{};
+  const bool known = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &named);
+  CloseHandle(handle);
+  if (!known) return nullptr;
+  if (outOnDisk && sameIndex(named, out)) return stdout;
+  if (errOnDisk && sameIndex(named, err)) return stderr;
+  return nullptr;
+}
+
 bool sameFile(std::FILE* a, std::FILE* b) {
   BY_HANDLE_FILE_INFORMATION first{};
   BY_HANDLE_FILE_INFORMATION second{};

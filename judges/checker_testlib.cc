@@ -4,8 +4,12 @@
 // [report_file [-appes]]`. Exit status 0 OK, 1 wrong answer, 2 presentation
 // error (no output to read), 3 judge error. The message goes to report_file
 // when one is named, else to standard error; with -appes the report file
-// holds testlib's XML result instead: the outcome and the message. The test
-// set and group that judges name in front of the files are ignored.
+// holds testlib's XML result instead: the outcome and the message. A report
+// file that is the process's own standard output or standard error
+// (/dev/stdout, for a judge that takes the checker's standard output as its
+// feedback) is written to that stream; a link to any other file is refused.
+// The test set and group that judges name in front of the files are
+// ignored.
 #include "checker/verdict.h"
 #include "judges/verdict_text.h"
 #include "judges/report.h"
@@ -50,7 +54,7 @@ int run(const std::vector<std::string>& given) {
       xml ? std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"") + kXmlOutcomes[status] +
                 "\">" + names::markupText(message) + "</result>"
           : message;
-  const bool written = args.size() >= 4 ? judges::putFile(args[3], report) : judges::put(stderr, message + "\n");
+  const bool written = args.size() >= 4 ? judges::putReport(args[3], report) : judges::put(stderr, message + "\n");
   if (!written) return fail("cannot write the report; the verdict was: " + message);
   return status;
 }

@@ -28,6 +28,16 @@ inline bool putFile(const std::string& path, const std::string& line) {
   return std::fclose(file) == 0 && written;
 }
 
+// Writes one line where a report file is named: to standard output or
+// standard error when the name opens that stream (see
+// files::standardStreamNamed), written after what the stream already holds;
+// otherwise into a new file, as putFile does. False when any of it was not
+// written.
+inline bool putReport(const std::string& path, const std::string& line) {
+  if (std::FILE* stream = files::standardStreamNamed(path.c_str())) return put(stream, line + "\n");
+  return putFile(path, line);
+}
+
 // Tells on standard error what kept the program from its verdict, as
 // "program: why", and gives back the exit status for it.
 inline int fail(const char* program, const std::string& why, int status) {
