@@ -33,6 +33,13 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
 // as run).
 std::filesystem::path programFile(const char* self);
 
+// The DMOJ problem folder, named for the problem's code (OUT's name): the
+// tests and the sample as its cases, the bridged checker from the one-file
+// source, the submissions kept, and what the admin sets on the site;
+// nothing when the statement cannot be read.
+std::optional<Files> dmojPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
+                                 const Files& submissions);
+
 // The task's statement, true of the sample and the tests, with the sample
 // shown after it: the input and the answer, line by line; from the
 // setter's source if given, with the title given. Nothing when the source

@@ -1,4 +1,4 @@
-// problem-package --format icpc|cms --tests DIR --out OUT [options]: makes
+// problem-package --format icpc|cms|dmoj --tests DIR --out OUT [options]: makes
 // the whole problem package for a judge from a folder of tests. Every
 // regular file in DIR is a test, named by its file name without its
 // extension. Each test is read by the solver's own code: a test on which the
@@ -68,22 +68,23 @@ int makePackage(int argc, char** argv) {
   const std::optional<Test> sample = takeSample(o);
   if (!tests || !sample) return nothingWritten();
 
-  // The same submissions tell the tests apart in either format; an ICPC
-  // package ships those that a test tells apart.
+  // The same submissions tell the tests apart in every format; an ICPC or
+  // DMOJ package ships those that a test tells apart.
   // They run as a judge runs them: the sample first, within the memory
-  // limit of a CMS task (the ICPC package leaves it to the judge: the
-  // default then).
+  // limit the package states (the ICPC package leaves it to the judge:
+  // the default then).
   std::optional<Files> submissions = Files{};
   if (!o.noSubmissions) {
     std::vector<Test> all = {*sample};
     all.insert(all.end(), tests->begin(), tests->end());
-    const std::string& memory = o.format == "cms" ? o.memoryLimit : Options{}.memoryLimit;
+    const std::string& memory = o.format != "icpc" ? o.memoryLimit : Options{}.memoryLimit;
     submissions = checkSubmissions(bundledSubmissions(), all, judgeHost(std::stod(o.timeLimit), std::stoull(memory)));
     if (!submissions) return nothingWritten();
   }
 
-  std::optional<Files> files =
-      o.format == "icpc" ? icpcPackage(o, *tests, *sample, *submissions) : cmsPackage(o, *tests, *sample);
+  std::optional<Files> files = o.format == "icpc"   ? icpcPackage(o, *tests, *sample, *submissions)
+                               : o.format == "dmoj" ? dmojPackage(o, *tests, *sample, *submissions)
+                                                    : cmsPackage(o, *tests, *sample);
   if (!files) return nothingWritten();
   plan.files = std::move(*files);
   if (const std::optional<std::string> refused = writeOut(plan)) return refuseOut(plan, *refused);

@@ -50,6 +50,19 @@ Fault printableFault(std::string_view s) {
   return std::nullopt;
 }
 
+// A DMOJ problem folder's name is the problem's code: letters, digits and
+// '_'. OUT/ names the folder OUT.
+Fault problemCodeFault(const std::filesystem::path& out) {
+  std::string name = out.string();
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  name = std::filesystem::path(name).filename().string();
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+  if (!plain) return "a DMOJ problem folder is named for the problem's code: letters, digits and '_' (such as rootcheck)";
+  return std::nullopt;
+}
+
 struct Option {
   const char* name;
   const char* value;  // what the value is, in the usage; null for an option that takes none
@@ -58,9 +71,11 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"--format", "icpc|cms", "the judge's format: icpc writes the folder OUT and OUT.zip (DOMjudge, Kattis), cms the task folder OUT",
+    {"--format", "icpc|cms|dmoj",
+     "the judge's format: icpc writes the folder OUT and OUT.zip (DOMjudge, Kattis), cms the task folder OUT, dmoj "
+     "the problem folder OUT, named for the problem's code",
      [](Options& o, std::string_view v) -> Fault {
-       if (v != "icpc" && v != "cms") return "the format is icpc or cms";
+       if (v != "icpc" && v != "cms" && v != "dmoj") return "the format is icpc, cms or dmoj";
        o.format = v;
        return std::nullopt;
      }},
@@ -80,10 +95,18 @@ constexpr Option kOptions[] = {
        o.timeLimit = v;
        return timeLimitFault(v);
      }},
-    {"--memory-limit", "MIB", "the memory limit for CMS (256 by default)",
+    {"--memory-limit", "MIB", "the memory limit for CMS, and for the DMOJ site (256 by default)",
      [](Options& o, std::string_view v) -> Fault {
        o.memoryLimit = v;
        return memoryLimitFault(v);
+     }},
+    {"--points", "POINTS", "each DMOJ test case's points, a whole number from 1 to 1000 (1 by default)",
+     [](Options& o, std::string_view v) -> Fault {
+       if (!isDigits(v) || v[0] == '0' || v.size() > 4 || std::stoi(std::string(v)) > 1000) {
+         return "the points are a whole number from 1 to 1000";
+       }
+       o.points = std::stoi(std::string(v));
+       return std::nullopt;
      }},
     {"--sample", "FILE", "the sample test (the bundled example by default)",
      [](Options& o, std::string_view v) -> Fault {
@@ -152,7 +175,7 @@ constexpr Option kOptions[] = {
 
 void usage(std::FILE* to) {
   std::fputs(
-      "usage: problem-package --format icpc|cms --tests DIR --out OUT [OPTION]...\n"
+      "usage: problem-package --format icpc|cms|dmoj --tests DIR --out OUT [OPTION]...\n"
       "Makes the problem package for a judge from a folder of tests, each read by the solver's own code.\n\n",
       to);
   for (const Option& o : kOptions) {
@@ -230,10 +253,20 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
     ignored("--checker", "the icpc package builds its validator from source");
     ignored("--public", "in the icpc package the samples are public and the secret tests are not");
     ignored("--name", "the icpc package's short name is its folder's");
-  } else {
+  } else if (o.format == "cms") {
     ignored("--license", "a CMS task holds no licence");
     ignored("--rights-owner", "a CMS task holds no rights owner");
+  } else {
+    ignored("--checker", "the DMOJ judge builds its checker from source");
+    ignored("--public", "DMOJ's site says which cases are shown");
+    ignored("--name", "the DMOJ problem's code is its folder's name");
+    ignored("--license", "a DMOJ problem folder holds no licence");
+    ignored("--rights-owner", "a DMOJ problem folder holds no rights owner");
+    // The judge knows a problem by its folder's name, which is the code
+    // the site gives it.
+    if (const Fault fault = problemCodeFault(o.out)) return refuse("--out " + names::shownText(o.out.string()) + ": " + *fault);
   }
+  if (o.format != "dmoj") ignored("--points", "only a DMOJ problem gives its test cases points");
   return o;
 }
 

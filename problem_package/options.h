@@ -12,11 +12,12 @@
 namespace problem_package {
 
 struct Options {
-  std::string format;  // icpc or cms
+  std::string format;  // icpc, cms or dmoj
   std::filesystem::path tests;
   std::filesystem::path out;
   std::string timeLimit = "1";      // seconds, as written into the package
   std::string memoryLimit = "256";  // MiB
+  int points = 1;                   // DMOJ: each test case's points
   std::optional<std::filesystem::path> sample;
   std::optional<std::filesystem::path> checker;
   bool publicSample = false;  // CMS: only the sample's result is public

@@ -27,12 +27,18 @@ TEST(Options, ReadTheGnuWayAndSayWhyTheyRefuse) {
   EXPECT_EQ(o.memoryLimit, "512");
   EXPECT_TRUE(o.publicSample && o.force);
   EXPECT_EQ(std::count(o.allowed.begin(), o.allowed.end(), true), 2);
+  // A DMOJ folder's name is the problem's code, whatever the folder it is in.
+  for (const char* out : {"root_check2", "problems/rootcheck/", "/tmp/x-y/rc"}) {
+    const auto dmoj = parse({"--format=dmoj", "--tests", "t", "--out", out, "--points=5"});
+    ASSERT_TRUE(std::holds_alternative<Options>(dmoj)) << out;
+    EXPECT_EQ(std::get<Options>(dmoj).points, 5);
+  }
 
   const struct {
     std::vector<const char*> args;
     const char* why;  // the text on standard error
   } refusals[] = {
-      {{"--format", "icpcc", "--tests", "t", "--out", "o"}, "--format icpcc: the format is icpc or cms"},
+      {{"--format", "icpcc", "--tests", "t", "--out", "o"}, "--format icpcc: the format is icpc, cms or dmoj"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--time-limit", "abc"}, "--time-limit abc: the limit must be a number of seconds"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--time-limit", "010"}, "no leading zero"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--time-limit=0.0"}, "more than 0 seconds"},
@@ -49,6 +55,13 @@ TEST(Options, ReadTheGnuWayAndSayWhyTheyRefuse) {
       {{"--format", "icpc", "--tests", "t", "--out", "o", "extra"}, "unexpected argument extra"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--public", "some"}, "--public some: it takes all or sample"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--allow", "nonsense"}, "--allow takes a kind of warning"},
+      {{"--format", "dmoj", "--tests", "t", "--out", "o", "--points", "0"}, "--points 0: the points are a whole number from 1 to 1000"},
+      {{"--format", "dmoj", "--tests", "t", "--out", "o", "--points", "1001"}, "from 1 to 1000"},
+      {{"--format", "dmoj", "--tests", "t", "--out", "o", "--points", "2.5"}, "from 1 to 1000"},
+      {{"--format", "dmoj", "--tests", "t", "--out", "root-check"},
+       "--out root-check: a DMOJ problem folder is named for the problem's code: letters, digits and '_'"},
+      {{"--format", "dmoj", "--tests", "t", "--out", "problems/root.check/"}, "named for the problem's code"},
+      {{"--format", "dmoj", "--tests", "t", "--out", ".."}, "named for the problem's code"},
   };
   for (const auto& r : refusals) {
     testing::internal::CaptureStderr();
@@ -81,6 +94,16 @@ TEST(Options, SayWhatTheFormatIgnores) {
             "problem-package: --memory-limit is ignored: the icpc package leaves the memory limit to the judge\n"
             "problem-package: --public is ignored: in the icpc package the samples are public and the secret tests "
             "are not\n");
+  testing::internal::CaptureStderr();
+  const auto dmoj = parse({"--format", "dmoj", "--tests", "t", "--out", "o", "--name", "x", "--checker", "c"});
+  EXPECT_TRUE(std::holds_alternative<Options>(dmoj));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "problem-package: --checker is ignored: the DMOJ judge builds its checker from source\n"
+            "problem-package: --name is ignored: the DMOJ problem's code is its folder's name\n");
+  testing::internal::CaptureStderr();
+  parse({"--format", "cms", "--tests", "t", "--out", "o", "--points", "2"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "problem-package: --points is ignored: only a DMOJ problem gives its test cases points\n");
 }
 
 }  // namespace

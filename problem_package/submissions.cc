@@ -219,17 +219,6 @@ bool freshFolder(const fs::path& path) {
   return fs::create_directory(path, error);
 }
 
-// What kind of test tells a wrong submission from a right answer, as its
-// source says on the line "// Told apart by: ...".
-std::string toldApartBy(const std::string& source) {
-  constexpr std::string_view kMark = "// Told apart by: ";
-  std::istringstream lines(source);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with(kMark)) return line.substr(kMark.size());
-  }
-  return "a test it gets wrong";
-}
-
 // The first bytes of a file, at most `most` of them.
 std::string fileStart(const fs::path& path, std::size_t most) {
   std::string bytes(most, '\0');
@@ -321,6 +310,15 @@ void removeStoppedRunsWork(const fs::path& tmp) {
 }
 
 }  // namespace
+
+std::string toldApartBy(const std::string& source) {
+  constexpr std::string_view kMark = "// Told apart by: ";
+  std::istringstream lines(source);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(kMark)) return line.substr(kMark.size());
+  }
+  return "a test it gets wrong";
+}
 
 Judging judgeHost(double timeLimit, std::uint64_t memoryLimitMiB) {
   const char* cxx = std::getenv("CXX");

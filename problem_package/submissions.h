@@ -60,4 +60,8 @@ Files bundledSubmissions();
 // process of it reaped before the next starts, so none outlives the call.
 std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Test>& tests, const Judging& judging);
 
+// What kind of test tells a wrong submission from a right answer, as its
+// source says on the line "// Told apart by: ...".
+std::string toldApartBy(const std::string& source);
+
 }  // namespace problem_package
