@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # check_problem_package.sh BUILD_DIR: runs problem-package as a problem
 # setter does, on a table of test folders, and checks what it writes: every
-# file of the ICPC package and of the CMS task, the answers against the
-# built solver's, the validators built as a judge host builds them (the
-# output validator then runs the front ends' whole verdict table), the
-# submissions judged by checker-icpc, and a second run byte for byte.
+# file of the ICPC package, of the CMS task and of the DMOJ problem, the
+# answers against the built solver's, the validators built as a judge host
+# builds them (the output validator then runs the front ends' whole verdict
+# table), the submissions judged by checker-icpc, and a second run byte for
+# byte.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -336,6 +337,67 @@ fi
   >/dev/null 2>&1 || fail "cms --public sample: not written"
 grep -qx 'public_testcases: "0"' "$work/cms-sample/task.yaml" || fail "cms --public sample: $(cat "$work/cms-sample/task.yaml")"
 head -1 "$work/cms-sample/testcases.txt" | grep -qx '000 good_sample' || fail "cms: the sample given is not testcase 0"
+
+# The DMOJ problem folder: the sample and the tests as its cases, the
+# bridged checker built from the one-file source with its report on
+# standard output (DMOJ's feedback), what to set on the site.
+dmoj=$work/dmoj/rootcheck
+mkdir "$work/dmoj"
+"$tool" --format dmoj --tests "$work/valid" --out "$dmoj/" --time-limit 2.5 --memory-limit 512 --points 3 >/dev/null 2>&1 ||
+  fail "dmoj: not written"
+[ "$(cat "$dmoj/init.yml")" = 'binary_data: true
+checker:
+  name: "bridged"
+  args:
+    files: "checker-testlib.cc"
+    lang: "CPP20"
+    type: "testlib"
+    args_format_string: "{input_file} {output_file} {answer_file} /dev/stdout"
+test_cases:
+- {in: "sample/1.in", out: "sample/1.out", points: 3}
+- {in: "tests/cycle_apart.in", out: "tests/cycle_apart.out", points: 3}
+- {in: "tests/negative.in", out: "tests/negative.out", points: 3}
+- {in: "tests/no_root.in", out: "tests/no_root.out", points: 3}
+- {in: "tests/tree.in", out: "tests/tree.out", points: 3}' ] || fail "dmoj init.yml: $(cat "$dmoj/init.yml")"
+expected=$(printf '%s\n' .problem-package.sha256 init.yml checker-testlib.cc site-settings.txt statement.html \
+  sample/1.{in,out} tests/{cycle_apart,negative,no_root,tree}.{in,out} \
+  submissions/accepted/root_check.cpp submissions/wrong_answer/{also_checks_connectivity,trusts_a_tree}.cpp | LC_ALL=C sort)
+got=$(cd "$dmoj" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$got" = "$expected" ] || fail "dmoj files: $(diff <(echo "$expected") <(echo "$got") | grep '^[<>]' | tr '\n' ' ')"
+cmp -s "$dmoj/sample/1.in" "$root/examples/pairs.txt" || fail "dmoj: the sample is not the example"
+for t in "$work"/valid/*; do
+  n=$(basename "$t"); n=${n%.*}
+  cmp -s "$t" "$dmoj/tests/$n.in" || fail "dmoj: $n.in is not the test byte for byte"
+  cmp -s <("$solver" <"$t") "$dmoj/tests/$n.out" || fail "dmoj: $n.out is not the solver's answer"
+done
+cmp -s "$dmoj/checker-testlib.cc" "$build/single/checker-testlib.cc" || fail "dmoj: the checker is not the one-file source"
+settings=$(cat "$dmoj/site-settings.txt")
+for text in 'make the problem with the code rootcheck' 'Problem name:          Root Check' \
+  'Time limit:            2.5 (seconds)' 'Memory limit:          524288 (KB, that is 512 MiB)' \
+  "Allows partial points: yes, for each case's points (5 cases, 3 points each, 15 in all);" 'CPP20 executor' \
+  'submissions/accepted/root_check.cpp: AC, every point' \
+  'submissions/wrong_answer/trusts_a_tree.cpp: WA, told apart by a list that is not a tree'; do
+  grep -qF -- "$text" <<<"$settings" || fail "site-settings.txt has no \"$text\": $settings"
+done
+# The checker as DMOJ runs it: built with its CPP20 executor's command line,
+# the files as init.yml's arguments name them, standard output the feedback.
+mkdir -p "$work/dmoj-checker"
+g++ -Wall -O2 -std=c++20 -o "$work/dmoj-checker/run" "$dmoj/checker-testlib.cc" || fail "dmoj: the checker does not build"
+printf '4 1\n' >"$work/dmoj-checker/right"
+printf '4 2\n' >"$work/dmoj-checker/wrong"
+printf '4\r\n' >"$work/dmoj-checker/broken"
+while IFS='|' read -r output answer want feedback; do
+  got=$("$work/dmoj-checker/run" "$dmoj/sample/1.in" "$output" "$answer" /dev/stdout 2>"$work/dmoj-checker/errors") && code=0 || code=$?
+  [ "$code" = "$want" ] && [ "$got" = "$feedback" ] && [ ! -s "$work/dmoj-checker/errors" ] ||
+    fail "dmoj checker on $output, $answer: status $code, feedback \"$got\", errors $(cat "$work/dmoj-checker/errors")"
+done <<TABLE
+$work/dmoj-checker/right|$dmoj/sample/1.out|0|correct: the output begins with 4 and 1, as the answer does
+$work/dmoj-checker/wrong|$dmoj/sample/1.out|1|wrong answer: the output begins with 4 and 2, the answer is 4 and 1
+$dmoj/sample/1.out|$work/dmoj-checker/broken|3|judge error: the answer file "$work/dmoj-checker/broken" holds no answer: it begins with 4 and [no number], not two numbers
+TABLE
+got=$("$tool" --format dmoj --tests "$work/valid" --out "$work/dmoj/root-check" 2>&1) && fail "dmoj: a folder not named as a code"
+grep -qF "a DMOJ problem folder is named for the problem's code" <<<"$got" && [ ! -e "$work/dmoj/root-check" ] ||
+  fail "dmoj: no reason for the folder's name: $got"
 
 # Limits that a judge would refuse at import, and the same tests refused in
 # both formats (the CMS path runs the submissions too).
