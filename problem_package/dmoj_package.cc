@@ -1,8 +1,10 @@
 #include <string>
+#include <utility>
 
 #include "problem_package/embedded_files.h"
 #include "problem_package/formats.h"
 #include "problem_package/submissions.h"
+#include "problem_package/yaml_text.h"
 
 namespace problem_package {
 namespace {
@@ -63,16 +65,14 @@ std::optional<Files> dmojPackage(const Options& o, const std::vector<Test>& test
   // reads no line of LF alone. The checker is the one-file source, built by
   // the judge; its report file is its standard output, which DMOJ shows as
   // the case's feedback (and as the reason of an internal error).
-  std::string yaml =
-      "binary_data: true\n"
-      "checker:\n"
-      "  name: \"bridged\"\n"
-      "  args:\n"
-      "    files: \"checker-testlib.cc\"\n"
-      "    lang: \"CPP20\"\n"
-      "    type: \"testlib\"\n"
-      "    args_format_string: \"{input_file} {output_file} {answer_file} /dev/stdout\"\n"
-      "test_cases:\n";
+  std::string yaml = "binary_data: true\nchecker:\n  " + yamlLine("name", "bridged") + "  args:\n";
+  for (const auto& [key, value] : {std::pair{"files", "checker-testlib.cc"},
+                                   {"lang", "CPP20"},
+                                   {"type", "testlib"},
+                                   {"args_format_string", "{input_file} {output_file} {answer_file} /dev/stdout"}}) {
+    yaml += "    " + yamlLine(key, value);
+  }
+  yaml += "test_cases:\n";
   std::vector<std::string> cases;
   const auto add = [&](const std::string& folder, const Test& t) {
     const std::string input = folder + "/" + t.name + ".in";
