@@ -539,7 +539,11 @@ TEST(FrontEnds, TestlibWritesAReportFileThatIsItsOwnStream) {
   const std::string output = f.file("output", "4 2");
   const std::string line = "wrong answer: the output begins with 4 and 2, the answer is 4 and 1\n";
   const std::string held = "what the stream held\n";
-  const std::string kept = f.file("kept", held);  // standard output's file, in the rows that have one
+  // Standard output's file, in the rows that have one, opened to append to
+  // what it holds. A Windows program under Wine writes an inherited file
+  // from its start whatever the Unix side's mode, so there it starts empty.
+  const std::string keptHeld = kWindowsPrograms ? "" : held;
+  const std::string kept = f.file("kept", keptHeld);
   const std::string other = f.file("other", held);
   fs::create_symlink(kept, f.path("to-kept"));
   fs::create_symlink("/dev/stdout", f.path("to-stdout"));
@@ -571,7 +575,7 @@ TEST(FrontEnds, TestlibWritesAReportFileThatIsItsOwnStream) {
   for (const Row& row : rows) {
     if (row.posixOnly && kWindowsPrograms) continue;
     const std::string where = row.report + (row.toFile ? ", standard output a file" : "");
-    f.file("kept", held);
+    f.file("kept", keptHeld);
     Launch launch{frontEnd("testlib"), {"in", output, answer, row.report}};
     launch.captureErrors = true;
     const int out = row.toFile ? ::open(kept.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC) : -1;
@@ -584,7 +588,7 @@ TEST(FrontEnds, TestlibWritesAReportFileThatIsItsOwnStream) {
     if (out >= 0) ::close(out);
     const Ended r = child.wait();
     EXPECT_EQ(r.status, row.into == Into::kRefused ? 3 : 1) << where;
-    const std::string written = row.toFile ? fileContents(kept).substr(held.size()) : r.output;
+    const std::string written = row.toFile ? fileContents(kept).substr(keptHeld.size()) : r.output;
     EXPECT_EQ(written, row.into == Into::kOutput ? line : "") << where;
     const std::string errors = row.into == Into::kErrors    ? line
                                : row.into == Into::kRefused ? "checker-testlib: cannot write the report; the verdict was: " + line
