@@ -438,7 +438,10 @@ crlf 1 '1 2' >"$shut/tests/a.in" && crlf 1 '2 1' >"$shut/closed/t.in" && ln -s .
 chmod 000 "$shut/closed"
 as=()
 [ "$(id -u)" = 0 ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-got=$("${as[@]}" "$tool" --format icpc --tests "$shut/tests" --out "$shut/out" --no-submissions 2>&1) && code=0 || code=$?
+# A copy of the tool runs in that folder: the tool refuses a current folder
+# it cannot place, and nobody may have no way into the build's folders.
+cp "$tool" "$shut/problem-package"
+got=$(cd "$shut" && "${as[@]}" ./problem-package --format icpc --tests "$shut/tests" --out "$shut/out" --no-submissions 2>&1) && code=0 || code=$?
 [ "$code" = 1 ] && grep -qF "tests/t.in: refused: it cannot be read: Permission denied" <<<"$got" ||
   fail "a test behind a closed folder: status $code: $got"
 
