@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "names/shown_text.h"
+#include "problem_package/out_folder.h"
 #include "version/about.h"
 
 
@@ -53,9 +54,7 @@ Fault printableFault(std::string_view s) {
 // A DMOJ problem folder's name is the problem's code: letters, digits and
 // '_'. OUT/ names the folder OUT.
 Fault problemCodeFault(const std::filesystem::path& out) {
-  std::string name = out.string();
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
-  name = std::filesystem::path(name).filename().string();
+  const std::string name = outPath(out).filename().string();
   const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   });
