@@ -47,6 +47,7 @@ int makePackage(int argc, char** argv) {
   plan.out = outPath(o.out);
   plan.force = o.force;
   plan.zip = o.format == "icpc";
+  plan.formatFile = o.format == "icpc" ? "problem.yaml" : o.format == "cms" ? "task.yaml" : "init.yml";
   plan.tell = [&](const std::string& what) {
     std::fprintf(stderr, "problem-package: %s: %s\n", names::shownText(plan.out.string()).c_str(), what.c_str());
   };

@@ -167,9 +167,11 @@ struct OldPackage {
 };
 
 // OUT and OUT.zip as they stand in the folder open as `parentFd`,
-// `withZip` whether the new package has one;
+// `withZip` whether the new package has one, `formatFile` the file its
+// format's packages hold (see OutPlan; empty: not looked for);
 // `hashing` false (with --force) looks only for what is never replaced.
-OldPackage examine(const fs::path& out, const fs::path& zip, int parentFd, bool withZip, bool hashing) {
+OldPackage examine(const fs::path& out, const fs::path& zip, int parentFd, bool withZip, const std::string& formatFile,
+                   bool hashing) {
   OldPackage old;
   std::vector<std::string>& found = old.strangers;
   const std::string zipEntry = "../" + zip.filename().string();
@@ -237,8 +239,9 @@ OldPackage examine(const fs::path& out, const fs::path& zip, int parentFd, bool 
   const auto listed = hashes.find(zipEntry);
   const bool hadZip = listed != hashes.end();
   old.zipIsItsOwn = hadZip && present(zip) && hashOfFile(zip) == listed->second;
-  // A package of the other format: the one has a zip, the other none.
-  if (hadZip != withZip) {
+  // A package of the other format: the one has a zip, the other none, or
+  // it lacks the file this format's packages hold.
+  if (hadZip != withZip || (!formatFile.empty() && !hashes.contains(formatFile))) {
     old.otherFormat.push_back(shown(out) + (hadZip ? " (a package of the other format, with " + shown(zip) + ")"
                                          : " (a package of the other format, without a zip)"));
   }
@@ -463,7 +466,7 @@ void dropOld(int parentFd, const fs::path& old, const std::optional<fs::path>& o
              bool checkFolder, bool checkZip, const std::function<void(const std::string&)>& tell) {
   std::vector<std::string> found;
   bool zipChanged = false;
-  if (checkFolder && present(old)) found = examine(old, fs::path(), parentFd, false, true).strangers;
+  if (checkFolder && present(old)) found = examine(old, fs::path(), parentFd, false, "", true).strangers;
   if (checkZip && oldZip && present(*oldZip) && hashOfFile(*oldZip) != listedZipHash(old, zip)) {
     zipChanged = true;
     found.push_back(shown(*oldZip) + " (the zip it had, changed since)");
@@ -520,7 +523,7 @@ void settleLeftovers(int parentFd, const fs::path& parent, const fs::path& out, 
     const bool folder = S_ISDIR(st.st_mode);
     const bool ours = folder ? (st.st_mode & 07777) == 0700 && !present(path / kManifestName) : kind == Leftover::kZip;
     const std::vector<std::string> strange =
-        ours ? std::vector<std::string>{} : examine(path, fs::path(), parentFd, false, true).strangers;
+        ours ? std::vector<std::string>{} : examine(path, fs::path(), parentFd, false, "", true).strangers;
     if (!strange.empty()) {
       std::string kept =
           "kept " + shown(path) + ", left by a stopped run, since it holds what problem-package did not write:";
@@ -574,7 +577,7 @@ std::optional<std::string> takePlace(const OutPlan& plan, int* fd, OldPackage* o
   std::optional<std::string> why = misplaced(plan, out, zip, *fd);
   if (!why) {
     settleLeftovers(*fd, parent, out, zip, plan.tell);
-    *old = examine(out, zip, *fd, plan.zip, !plan.force);
+    *old = examine(out, zip, *fd, plan.zip, plan.formatFile, !plan.force);
     why = refusalFor(*old, plan.force);
   }
   if (why) {

@@ -44,6 +44,11 @@ struct OutPlan {
   Files files;                         // what it is to hold
   bool zip = false;                    // OUT.zip beside OUT, holding the same files
   bool force = false;                  // replace OUT even if the tool did not write it as it is
+  // The file that only a package of this format holds (problem.yaml,
+  // task.yaml, init.yml): an old package without it is of another format,
+  // as is one with a zip where this has none or none where this has one.
+  // Empty: the zip alone tells.
+  std::string formatFile;
   // The setter's folders read whole (the tests): OUT may not lie inside
   // one, and neither OUT nor OUT.zip may be or hold one.
   std::vector<std::filesystem::path> folders;

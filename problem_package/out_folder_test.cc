@@ -443,6 +443,29 @@ TEST_F(OutFolderTest, ReplacesAPackageOfTheOtherFormatOnlyWithForce) {
   EXPECT_EQ(tree("OUT.zip")["."], "mine");
 }
 
+// Two formats without a zip are told apart by the file each one's packages
+// hold: a CMS task is not replaced by a DMOJ folder unasked.
+TEST_F(OutFolderTest, TellsFormatsWithoutAZipApartByTheirOwnFile) {
+  OutPlan task = plan("one", false);
+  task.files = {{"task.yaml", {"name: one\n"}}};
+  task.formatFile = "task.yaml";
+  ASSERT_EQ(writeOut(task), std::nullopt);
+  ASSERT_EQ(writeOut(task), std::nullopt) << "its own format is replaced";
+  const auto before = everything();
+  OutPlan folder = plan("two", false);
+  folder.files = {{"init.yml", {"binary_data: true\n"}}};
+  folder.formatFile = "init.yml";
+  EXPECT_EQ(writeOut(folder),
+            "it would replace a package of the other format:\n"
+            "  OUT (a package of the other format, without a zip)\n"
+            "(move them away, or give --force to replace them)");
+  EXPECT_EQ(checkOut(folder), writeOut(folder));
+  EXPECT_EQ(everything(), before);
+  folder.force = true;
+  ASSERT_EQ(writeOut(folder), std::nullopt);
+  EXPECT_EQ(tree("OUT")["init.yml"], "binary_data: true\n");
+}
+
 // A run stopped at any of its writes, killed or by an exception (memory
 // running out), leaves the old package and its zip byte for byte, or the
 // new folder whole; what it leaves beside them is under names of its own,
