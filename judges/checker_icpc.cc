@@ -4,9 +4,9 @@
 // error. Every verdict is told in feedback_dir/judgemessage.txt; standard
 // error carries what went wrong when no verdict could be given or written.
 #include "checker/verdict.h"
-#include "judges/verdict_text.h"
+#include "format_text/shown_text.h"
 #include "judges/report.h"
-#include "names/shown_text.h"
+#include "judges/verdict_text.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int run(const std::vector<std::string>& args) {
   const checker::Verdict v = checker::judge(files::standardInput(), answer.c_str());
   const std::string message = judges::explain(v, "standard input", answer);
   if (!judges::putFile(feedback + "judgemessage.txt", message)) {
-    return fail("cannot write " + names::shownText(feedback) + "judgemessage.txt; the verdict was: " + message);
+    return fail("cannot write " + format_text::shownText(feedback) + "judgemessage.txt; the verdict was: " + message);
   }
   const int status = judges::statusOf(judges::outcomeOf(v), kStatuses);
   return status == kStatuses.judgeError ? fail(message) : status;

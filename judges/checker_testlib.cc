@@ -11,9 +11,9 @@
 // The test set and group that judges name in front of the files are
 // ignored.
 #include "checker/verdict.h"
-#include "judges/verdict_text.h"
+#include "format_text/markup_text.h"
 #include "judges/report.h"
-#include "names/markup_text.h"
+#include "judges/verdict_text.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ int run(const std::vector<std::string>& given) {
   const int status = judges::statusOf(judges::outcomeOf(v), kStatuses);
   const std::string report =
       xml ? std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"") + kXmlOutcomes[status] +
-                "\">" + names::markupText(message) + "</result>"
+                "\">" + format_text::markupText(message) + "</result>"
           : message;
   const bool written = args.size() >= 4 ? judges::putReport(args[3], report) : judges::put(stderr, message + "\n");
   if (!written) return fail("cannot write the report; the verdict was: " + message);

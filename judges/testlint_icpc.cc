@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 #include "testlint/validation.h"
 #include "version/about.h"
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
       const char* kind = arg.starts_with("--allow=") ? argv[i] + 8 : i + 1 < argc ? argv[++i] : nullptr;
       if (!testlint::takeAllowed("testlint-icpc", kind, allowed)) return kTrouble;
     } else {
-      std::fprintf(stderr, "testlint-icpc: unknown argument %s\n%s", names::shownText(arg).c_str(), kUsage);
+      std::fprintf(stderr, "testlint-icpc: unknown argument %s\n%s", format_text::shownText(arg).c_str(), kUsage);
       return kTrouble;
     }
   }

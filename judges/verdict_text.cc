@@ -1,13 +1,13 @@
 #include "judges/verdict_text.h"
 
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 
 namespace judges {
 namespace {
 
 std::string quotedName(std::string_view name) {
   std::string text = "\"";
-  text += names::shownText(name);
+  text += format_text::shownText(name);
   text += '"';
   return text;
 }

@@ -20,7 +20,7 @@ Outcome outcomeOf(const checker::Verdict& v);
 
 // One line, without its end, saying what was judged and why, e.g.
 // "wrong answer: the output begins with 4 and 2, the answer is 4 and 1".
-// The names are shown as names::shownText() shows them.
+// The names are shown as format_text::shownText() shows them.
 std::string explain(const checker::Verdict& v, std::string_view outputName, std::string_view answerName);
 
 }  // namespace judges

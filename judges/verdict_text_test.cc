@@ -10,7 +10,7 @@
 
 #include "checker/checker_cases.h"
 #include "checker/verdict.h"
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 
 namespace judges {
 namespace {
@@ -51,7 +51,7 @@ TEST(VerdictText, TellsEachCaseOfTheCheckersTable) {
     const std::string answer = f.file("answer", c.solution);
     std::string expected = c.judged.explained;
     if (const auto at = expected.find(checker::kAnswerName); at != std::string::npos) {
-      expected.replace(at, checker::kAnswerName.size(), names::shownText(answer));
+      expected.replace(at, checker::kAnswerName.size(), format_text::shownText(answer));
     }
     const checker::Verdict v = checker::judge(output.c_str(), answer.c_str());
     EXPECT_EQ(explain(v, output, answer), expected) << c.name;
@@ -69,7 +69,7 @@ TEST(VerdictText, TellsFilesThatCannotBeOpenedOrRead) {
   // How the names show in a message (a Windows path's backslashes escaped).
   const auto q = [](const std::string& name) {
     std::string quoted = "\"";
-    quoted += names::shownText(name);
+    quoted += format_text::shownText(name);
     quoted += '"';
     return quoted;
   };

@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
+#include "format_text/yaml_text.h"
 #include "problem_package/embedded_files.h"
 #include "problem_package/formats.h"
-#include "problem_package/yaml_text.h"
 #include "problem_package/statement_pdf.h"
 
 namespace problem_package {
+
+using format_text::yamlLine;
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,7 +58,8 @@ std::optional<std::string> whyNotStatic(std::string_view program) {
       const std::string_view rest = program.substr(std::min<std::uint64_t>(segment->p_offset, program.size()));
       const std::string_view interpreter = rest.substr(0, std::min<std::uint64_t>(segment->p_filesz, rest.size()));
       return "is dynamically linked: it needs the program interpreter " +
-             names::shownText(interpreter.substr(0, interpreter.find('\0'))) + " and this machine's shared libraries";
+             format_text::shownText(interpreter.substr(0, interpreter.find('\0'))) +
+             " and this machine's shared libraries";
     }
     if (segment->p_type == PT_DYNAMIC) {
       for (std::uint64_t at = segment->p_offset; at < segment->p_offset + segment->p_filesz; at += sizeof(Elf64_Dyn)) {
@@ -102,7 +105,7 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
   // setter's, which must start in CMS's sandbox as well.
   std::string program;
   if (o.checker) {
-    const std::string shown = names::shownText(o.checker->string());
+    const std::string shown = format_text::shownText(o.checker->string());
     const std::optional<std::string> given = readSetterFile(*o.checker);
     if (!given || given->empty()) {
       std::fprintf(stderr, "problem-package: the checker %s %s (name it with --checker FILE)\n", shown.c_str(),

@@ -1,12 +1,15 @@
 #include <string>
 #include <utility>
 
+#include "format_text/yaml_text.h"
 #include "problem_package/embedded_files.h"
 #include "problem_package/formats.h"
 #include "problem_package/submissions.h"
-#include "problem_package/yaml_text.h"
 
 namespace problem_package {
+
+using format_text::yamlLine;
+using format_text::yamlText;
 namespace {
 
 // One test case of init.yml: its input and its answer, by their paths in

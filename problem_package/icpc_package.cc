@@ -1,12 +1,14 @@
 #include <filesystem>
 
+#include "format_text/yaml_text.h"
 #include "problem_package/embedded_files.h"
 #include "problem_package/formats.h"
-#include "problem_package/yaml_text.h"
 #include "problem_package/zip_writer.h"
 #include "testlint/kinds.h"
 
 namespace problem_package {
+
+using format_text::yamlLine;
 
 std::optional<std::string> icpcZipBeyondLimits(const Options& o) {
   namespace fs = std::filesystem;

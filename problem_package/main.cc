@@ -15,7 +15,7 @@
 #include <exception>
 #include <variant>
 
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 #include "problem_package/formats.h"
 #include "problem_package/options.h"
 #include "problem_package/out_folder.h"
@@ -31,7 +31,7 @@ int nothingWritten() {
 }
 
 int refuseOut(const OutPlan& plan, const std::string& why) {
-  std::fprintf(stderr, "problem-package: %s: %s\n", names::shownText(plan.out.string()).c_str(), why.c_str());
+  std::fprintf(stderr, "problem-package: %s: %s\n", format_text::shownText(plan.out.string()).c_str(), why.c_str());
   return nothingWritten();
 }
 
@@ -49,7 +49,7 @@ int makePackage(int argc, char** argv) {
   plan.zip = o.format == "icpc";
   plan.formatFile = o.format == "icpc" ? "problem.yaml" : o.format == "cms" ? "task.yaml" : "init.yml";
   plan.tell = [&](const std::string& what) {
-    std::fprintf(stderr, "problem-package: %s: %s\n", names::shownText(plan.out.string()).c_str(), what.c_str());
+    std::fprintf(stderr, "problem-package: %s: %s\n", format_text::shownText(plan.out.string()).c_str(), what.c_str());
   };
   plan.folders = {o.tests};
   if (o.sample) plan.inputs.push_back(*o.sample);
@@ -60,7 +60,7 @@ int makePackage(int argc, char** argv) {
   // So is a package past what its zip holds, before any test is read.
   if (plan.zip) {
     if (const std::optional<std::string> beyond = icpcZipBeyondLimits(o)) {
-      return refuseOut(plan, "cannot write " + names::shownText(plan.out.string()) + ".zip: " + *beyond);
+      return refuseOut(plan, "cannot write " + format_text::shownText(plan.out.string()) + ".zip: " + *beyond);
     }
   }
 
@@ -89,7 +89,7 @@ int makePackage(int argc, char** argv) {
   if (!files) return nothingWritten();
   plan.files = std::move(*files);
   if (const std::optional<std::string> refused = writeOut(plan)) return refuseOut(plan, *refused);
-  const std::string out = names::shownText(plan.out.string());
+  const std::string out = format_text::shownText(plan.out.string());
   if (plan.zip) {
     std::printf("problem-package: wrote %s and %s.zip (%zu %s)\n", out.c_str(), out.c_str(), tests->size(),
                 tests->size() == 1 ? "test" : "tests");

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 #include "problem_package/out_folder.h"
 #include "version/about.h"
 
@@ -215,7 +215,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
     const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
                                      [&](const Option& x) { return name == x.name; });
     if (option == std::end(kOptions)) {
-      return refuse((arg.starts_with("-") ? "unknown option " : "unexpected argument ") + names::shownText(arg));
+      return refuse((arg.starts_with("-") ? "unknown option " : "unexpected argument ") + format_text::shownText(arg));
     }
     std::string_view value;
     if (!option->value) {
@@ -230,7 +230,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
     seen[option - std::begin(kOptions)] = true;
     if (const Fault fault = option->take(o, value)) {
       if (fault->empty()) return kUsage;  // the option said why itself
-      return refuse(std::string(option->name) + " " + names::shownText(value) + ": " + *fault);
+      return refuse(std::string(option->name) + " " + format_text::shownText(value) + ": " + *fault);
     }
   }
   const auto given = [&](std::string_view name) {
@@ -263,7 +263,9 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
     ignored("--rights-owner", "a DMOJ problem folder holds no rights owner");
     // The judge knows a problem by its folder's name, which is the code
     // the site gives it.
-    if (const Fault fault = problemCodeFault(o.out)) return refuse("--out " + names::shownText(o.out.string()) + ": " + *fault);
+    if (const Fault fault = problemCodeFault(o.out)) {
+      return refuse("--out " + format_text::shownText(o.out.string()) + ": " + *fault);
+    }
   }
   if (o.format != "dmoj") ignored("--points", "only a DMOJ problem gives its test cases points");
   return o;

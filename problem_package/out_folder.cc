@@ -17,7 +17,7 @@
 #include <set>
 #include <sstream>
 
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 #include "problem_package/setter_files.h"
 #include "problem_package/sha256.h"
 #include "problem_package/zip_writer.h"
@@ -26,7 +26,7 @@ namespace problem_package {
 namespace fs = std::filesystem;
 namespace {
 
-std::string shown(const fs::path& p) { return names::shownText(p.string()); }
+std::string shown(const fs::path& p) { return format_text::shownText(p.string()); }
 
 std::string systemError() { return std::strerror(errno); }
 

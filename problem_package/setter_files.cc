@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "files/files.h"
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 #include "problem_package/sha256.h"
 
 namespace problem_package {
@@ -40,7 +40,9 @@ std::optional<std::string> readAll(const std::filesystem::path& path, std::strin
 std::optional<std::string> readSetterFile(const std::filesystem::path& path) {
   std::string why;
   std::optional<std::string> bytes = readAll(path, &why);
-  if (!bytes) std::fprintf(stderr, "%s: cannot be read: %s\n", names::shownText(path.string()).c_str(), why.c_str());
+  if (!bytes) {
+    std::fprintf(stderr, "%s: cannot be read: %s\n", format_text::shownText(path.string()).c_str(), why.c_str());
+  }
   return bytes;
 }
 

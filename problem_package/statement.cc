@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "names/markup_text.h"
+#include "format_text/markup_text.h"
 
 namespace problem_package {
 namespace {
@@ -72,9 +72,9 @@ std::string htmlSpans(const std::vector<Span>& spans) {
   std::string out;
   for (const Span& s : spans) {
     switch (s.style) {
-      case Span::Style::kText: out += names::markupText(s.text); break;
-      case Span::Style::kVariable: out += "<var>" + names::markupText(s.text) + "</var>"; break;
-      case Span::Style::kLiteral: out += "<code>" + names::markupText(s.text) + "</code>"; break;
+      case Span::Style::kText: out += format_text::markupText(s.text); break;
+      case Span::Style::kVariable: out += "<var>" + format_text::markupText(s.text) + "</var>"; break;
+      case Span::Style::kLiteral: out += "<code>" + format_text::markupText(s.text) + "</code>"; break;
       case Span::Style::kAtMost: out += "&le;"; break;
     }
   }
@@ -173,7 +173,7 @@ std::string toLatex(const std::vector<Block>& blocks) {
 }
 
 std::string toHtml(const std::vector<Block>& blocks) {
-  std::string title = blocks.empty() ? "" : names::markupText(plainSpans(blocks.front().spans));
+  std::string title = blocks.empty() ? "" : format_text::markupText(plainSpans(blocks.front().spans));
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
       "</title>\n</head>\n<body>\n";
@@ -184,7 +184,7 @@ std::string toHtml(const std::vector<Block>& blocks) {
       case Block::Kind::kParagraph: out += "<p>" + htmlSpans(b.spans) + "</p>\n"; break;
       case Block::Kind::kLines:
         out += "<h2>" + htmlSpans(b.spans) + "</h2>\n<pre>";
-        for (const std::string& line : b.lines) out += names::markupText(line) + "\n";
+        for (const std::string& line : b.lines) out += format_text::markupText(line) + "\n";
         out += "</pre>\n";
         break;
     }

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "checker/verdict.h"
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 #include "problem_package/embedded_files.h"
 #include "testlint/kinds.h"
 
@@ -274,7 +274,7 @@ void explainWrongAnswer(const std::string& path, const Test& test, const checker
                "problem-package: it reads the test as a contestant's program does, by C++ stream input, not by the "
                "solver's DOS text rules%s%s\n"
                "problem-package: give --no-submissions to ship and run no submissions, or leave out %s\n",
-               path.c_str(), names::shownText(test.name).c_str(), answerText(verdict.output).c_str(),
+               path.c_str(), format_text::shownText(test.name).c_str(), answerText(verdict.output).c_str(),
                answerText(verdict.solution).c_str(), kinds.empty() ? "" : ", which this test relies on: ",
                kinds.c_str(), kinds.empty() ? "this test" : "the tests of that kind");
 }
@@ -303,7 +303,7 @@ void removeStoppedRunsWork(const fs::path& tmp) {
       std::error_code ignored;
       fs::remove_all(folder, ignored);
       std::fprintf(stderr, "problem-package: removed %s, the work folder of a stopped run\n",
-                   names::shownText(folder.string()).c_str());
+                   format_text::shownText(folder.string()).c_str());
     }
     ::close(fd);
   }
@@ -429,7 +429,7 @@ std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Te
       failure = failureOf(run, judging.run, out, answerPath(k), verdict);
       if (!failure.empty()) failedOn = k;
     }
-    const std::string failedName = failedOn < tests.size() ? names::shownText(tests[failedOn].name) : "";
+    const std::string failedName = failedOn < tests.size() ? format_text::shownText(tests[failedOn].name) : "";
     if (accepted && !failure.empty()) {
       if (failure == "gives a wrong answer") {
         explainWrongAnswer(path, tests[failedOn], verdict);

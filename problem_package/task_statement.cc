@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 #include "problem_package/embedded_files.h"
 #include "problem_package/formats.h"
 #include "testlint/kinds.h"
@@ -27,7 +27,8 @@ std::optional<std::vector<Block>> taskStatement(const Options& o, const Test& sa
   std::optional<std::vector<Block>> blocks = parseStatement(sourceFor(*source, facts), &why);
   if (!blocks) {
     std::fprintf(stderr, "problem-package: the statement %s cannot be read: %s\n",
-                 names::shownText(o.statement.value_or("problem_package/statement.txt").string()).c_str(), why.c_str());
+                 format_text::shownText(o.statement.value_or("problem_package/statement.txt").string()).c_str(),
+                 why.c_str());
     return std::nullopt;
   }
   if (!o.title.empty()) blocks->front().spans = {{Span::Style::kText, o.title}};
@@ -37,7 +38,7 @@ std::optional<std::vector<Block>> taskStatement(const Options& o, const Test& sa
       const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
       std::string line = bytes.substr(start, end - start);
       if (line.ends_with('\r')) line.pop_back();
-      lines.push_back(names::shownText(line));
+      lines.push_back(format_text::shownText(line));
       start = end + 1;
     }
     return lines;

@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 #include "problem_package/embedded_files.h"
 #include "problem_package/sha256.h"
 #include "problem_package/test_names.h"
@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A path as a message shows it: a crafted name forges no line.
-std::string shown(const fs::path& path) { return names::shownText(path.string()); }
+std::string shown(const fs::path& path) { return format_text::shownText(path.string()); }
 
 // A test's name becomes a path in the package, in every judge's file
 // system; false, with the reason on standard error, when it cannot.

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 #include "testlint/byte_source.h"
 #include "testlint/report.h"
 #include "testlint/scan.h"
@@ -46,7 +46,7 @@ int finished(int status) {
 }
 
 int cannotRead(const std::string& name, const std::string& why) {
-  std::printf("%s: cannot be read: %s\n", names::shownText(name).c_str(), why.c_str());
+  std::printf("%s: cannot be read: %s\n", format_text::shownText(name).c_str(), why.c_str());
   return kTrouble;
 }
 
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
       const std::string_view name = arg.substr(0, equals);
       const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
                                        [&](const Option& x) { return name == x.name; });
-      if (option == std::end(kOptions)) return refuse("unknown option " + names::shownText(arg));
+      if (option == std::end(kOptions)) return refuse("unknown option " + format_text::shownText(arg));
       const bool joined = equals != std::string_view::npos;
       if (!option->takesValue && joined) return refuse(std::string(option->name) + " takes no value");
       const char* value = !option->takesValue ? nullptr : joined ? argv[i] + equals + 1 : i + 1 < argc ? argv[++i] : nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 
 namespace testlint {
 namespace {
@@ -45,7 +45,7 @@ std::uint64_t warningsOf(const ScanResult& result, const Allowed& allowed) {
 }
 
 void report(std::FILE* out, const std::string& fileName, const ScanResult& result, bool quiet, const Allowed& allowed) {
-  const std::string name = names::shownText(fileName);
+  const std::string name = format_text::shownText(fileName);
   if (!quiet) {
     for (const Finding& f : result.findings) {
       const char* label = counts(f.kind, allowed) ? "warning" : isWarning(f.kind) ? "allowed" : "note";
@@ -89,8 +89,8 @@ bool takeAllowedList(const char* program, const char* from, std::string_view kin
     const std::string kind(kinds.substr(start, end - start));
     const std::optional<Kind> k = warningKind(kind.c_str());
     if (!k) {
-      refuseKind(program, std::string(from) + " \"" + names::shownText(kinds) + "\" names \"" + names::shownText(kind) +
-                              "\", not a kind of warning; it takes \"kind,kind\", each");
+      refuseKind(program, std::string(from) + " \"" + format_text::shownText(kinds) + "\" names \"" +
+                              format_text::shownText(kind) + "\", not a kind of warning; it takes \"kind,kind\", each");
       return false;
     }
     allowed[static_cast<std::size_t>(*k)] = true;

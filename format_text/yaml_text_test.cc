@@ -1,8 +1,8 @@
-#include "problem_package/yaml_text.h"
+#include "format_text/yaml_text.h"
 
 #include <gtest/gtest.h>
 
-namespace problem_package {
+namespace format_text {
 namespace {
 
 // Every text is double-quoted, so that YAML reads each as the string it is:
@@ -26,9 +26,12 @@ TEST(YamlText, QuotesEveryTextAsAString) {
       {" #x & *y ", R"(" #x & *y ")"},
       // A byte YAML would not keep as it is is written as its code.
       {"a\tb\x7F", R"("a\x09b\x7F")"},
+      {"a\nb: c", R"("a\x0Ab: c")"},
+      // Bytes from 0x80 up are kept: UTF-8 stays the same text.
+      {"\xC3\xA9\xFF", "\"\xC3\xA9\xFF\""},
   };
   for (const auto& c : cases) EXPECT_EQ(yamlText(c.text), c.written) << c.text;
 }
 
 }  // namespace
-}  // namespace problem_package
+}  // namespace format_text

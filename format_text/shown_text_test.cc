@@ -1,10 +1,10 @@
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace names {
+namespace format_text {
 namespace {
 
 struct Shown {
@@ -46,4 +46,4 @@ TEST(ShownText, EscapesWhatCouldForgeALineOrATerminalsState) {
 }
 
 }  // namespace
-}  // namespace names
+}  // namespace format_text

@@ -1,6 +1,6 @@
-#include "problem_package/yaml_text.h"
+#include "format_text/yaml_text.h"
 
-namespace problem_package {
+namespace format_text {
 
 std::string yamlText(std::string_view text) {
   std::string quoted = "\"";
@@ -25,4 +25,4 @@ std::string yamlLine(std::string_view key, std::string_view text) {
   return std::string(key) + ": " + yamlText(text) + "\n";
 }
 
-}  // namespace problem_package
+}  // namespace format_text

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace names {
+namespace format_text {
 
 // Bytes as a message shows them, so that no name can forge a line or a
 // terminal's state, nor put in a message what XML or HTML cannot hold:
@@ -15,4 +15,4 @@ namespace names {
 // that are not UTF-8 as \xNN.
 std::string shownText(std::string_view bytes);
 
-}  // namespace names
+}  // namespace format_text

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace problem_package {
+namespace format_text {
 
 // A text as a YAML scalar: always double-quoted, so that YAML reads it as
 // the string it is, never as null, a truth value, a number or markup
@@ -18,4 +18,4 @@ std::string yamlText(std::string_view text);
 // it.
 std::string yamlLine(std::string_view key, std::string_view text);
 
-}  // namespace problem_package
+}  // namespace format_text

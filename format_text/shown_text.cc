@@ -1,8 +1,8 @@
-#include "names/shown_text.h"
+#include "format_text/shown_text.h"
 
 #include <cstdio>
 
-namespace names {
+namespace format_text {
 namespace {
 
 // Whether the code point is one of the 66 noncharacters (U+FDD0 to U+FDEF,
@@ -65,4 +65,4 @@ std::string shownText(std::string_view bytes) {
   return text;
 }
 
-}  // namespace names
+}  // namespace format_text

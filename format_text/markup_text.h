@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace names {
+namespace format_text {
 
 std::string markupText(std::string_view text);
 
-}  // namespace names
+}  // namespace format_text

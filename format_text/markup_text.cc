@@ -1,6 +1,6 @@
-#include "names/markup_text.h"
+#include "format_text/markup_text.h"
 
-namespace names {
+namespace format_text {
 
 std::string markupText(std::string_view text) {
   std::string out;
@@ -16,4 +16,4 @@ std::string markupText(std::string_view text) {
   return out;
 }
 
-}  // namespace names
+}  // namespace format_text
