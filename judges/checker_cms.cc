@@ -9,6 +9,7 @@
 // error (a broken correct output, a failed read or write, a wrong command
 // line) exits with 1: CMS reports the checker failed and reads nothing.
 #include "checker/verdict.h"
+#include "format_text/cms_admin_text.h"
 #include "judges/verdict_text.h"
 #include "judges/report.h"
 
@@ -21,24 +22,6 @@ constexpr judges::Statuses kStatuses{.accepted = 0, .wrongAnswer = 0, .noOutput 
 int fail(const std::string& why) { return judges::fail("checker-cms", why, kStatuses.judgeError); }
 
 constexpr char kUsage[] = "usage: checker-cms input correct_output contestant_output [args]";
-
-// The message as CMS takes it for its admins: every byte outside printable
-// ASCII written as \xNN.
-std::string adminMessage(const std::string& message) {
-  std::string out = "ADMIN_MESSAGE: ";
-  for (const char c : message) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F) {
-      out += c;
-    } else {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 0xF];
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -61,6 +44,6 @@ int run(const std::vector<std::string>& args) {
   const bool accepted = outcome == judges::Outcome::kAccepted;
   if (!judges::put(stdout, accepted ? "1.0\n" : "0.0\n")) return fail("cannot write the outcome: " + message);
   const std::string key = accepted ? "translate:success\n" : "translate:wrong\n";
-  if (!judges::put(stderr, key + adminMessage(message) + "\n")) return kStatuses.judgeError;
+  if (!judges::put(stderr, key + format_text::cmsAdminMessage(message) + "\n")) return kStatuses.judgeError;
   return status;
 }

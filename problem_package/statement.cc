@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format_text/latex_text.h"
 #include "format_text/markup_text.h"
 
 namespace problem_package {
@@ -41,27 +42,13 @@ bool parseSpans(std::string_view text, std::vector<Span>& spans, std::string* wh
   return true;
 }
 
-std::string escapedLatex(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '\\': out += "\\textbackslash{}"; break;
-      case '~': out += "\\textasciitilde{}"; break;
-      case '^': out += "\\textasciicircum{}"; break;
-      case '#': case '$': case '%': case '&': case '_': case '{': case '}': out += '\\'; out += c; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string latexSpans(const std::vector<Span>& spans) {
   std::string out;
   for (const Span& s : spans) {
     switch (s.style) {
-      case Span::Style::kText: out += escapedLatex(s.text); break;
-      case Span::Style::kVariable: out.append("$").append(escapedLatex(s.text)).append("$"); break;
-      case Span::Style::kLiteral: out += "\\texttt{" + escapedLatex(s.text) + "}"; break;
+      case Span::Style::kText: out += format_text::latexText(s.text); break;
+      case Span::Style::kVariable: out.append("$").append(format_text::latexText(s.text)).append("$"); break;
+      case Span::Style::kLiteral: out += "\\texttt{" + format_text::latexText(s.text) + "}"; break;
       case Span::Style::kAtMost: out += "$\\le$"; break;
     }
   }

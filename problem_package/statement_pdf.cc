@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "format_text/pdf_text.h"
+
 namespace problem_package {
 namespace {
 
@@ -98,24 +100,6 @@ std::string number(double value) {
   return text;
 }
 
-std::string pdfString(const std::string& text) {
-  std::string out = "(";
-  for (const char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '(' || c == ')' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20 || u > 0x7E) {
-      char octal[8];
-      std::snprintf(octal, sizeof octal, "\\%03o", u);
-      out += octal;
-    } else {
-      out += c;
-    }
-  }
-  return out + ")";
-}
-
 // Lays the blocks out on pages: each page's content stream.
 class Layout {
  public:
@@ -155,7 +139,7 @@ class Layout {
         out += "/F" + std::to_string(font + 1) + " " + number(size) + " Tf\n";
         current = font;
       }
-      out += pdfString(text) + " Tj\n";
+      out += format_text::pdfText(text) + " Tj\n";
     };
     for (std::size_t w = 0; w < words.size(); ++w) {
       if (w > 0) put(kRegular, " ");
@@ -228,7 +212,7 @@ std::string toPdf(const std::vector<Block>& blocks) {
     if (b.kind != Block::Kind::kTitle) continue;
     for (const Span& s : b.spans) title += s.text;
   }
-  objects.push_back("<< /Title " + pdfString(title) + " >>");
+  objects.push_back("<< /Title " + format_text::pdfText(title) + " >>");
   for (const std::string& content : layout.pages) {
     const std::size_t contentObject = objects.size() + 2;
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << " + fonts +

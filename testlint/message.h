@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "format_text/ascii_text.h"
 #include "solver/text_reader.h"
 
 namespace testlint {
@@ -24,31 +25,19 @@ class Decimal {
   std::size_t size_;
 };
 
-// The bytes as a message shows them: printable ASCII as it is, every other
-// byte as \xNN.
+// The first kMaxBytes bytes as a message shows them, as
+// format_text::asciiText writes them.
 class Shown {
  public:
-  explicit Shown(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : bytes.substr(0, kMaxBytes)) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b >= 0x20 && b < 0x7F && b != '\\' && b != '"') {
-        text_[size_++] = c;
-      } else {
-        const char escaped[] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
-        std::memcpy(text_ + size_, escaped, sizeof escaped);
-        size_ += sizeof escaped;
-      }
-    }
-  }
+  explicit Shown(std::string_view bytes) : size_(format_text::asciiText(bytes.substr(0, kMaxBytes), text_)) {}
   operator std::string_view() const { return {text_, size_}; }
 
   static constexpr std::size_t kMaxBytes = 32;  // the most a finding shows
   static_assert(kMaxBytes >= solver::kMaxToken);
 
  private:
-  char text_[4 * kMaxBytes];
-  std::size_t size_ = 0;
+  char text_[format_text::kAsciiTextPerByte * kMaxBytes];
+  std::size_t size_;
 };
 
 // A message from its parts, each text, a Decimal or Shown bytes, made in one
