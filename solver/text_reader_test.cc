@@ -15,9 +15,9 @@
 namespace solver {
 namespace {
 
-// Runs a script of operations ('r' reads a number, 's' skips a line) over
-// the input, delivered at most `chunk` bytes a read, and records each
-// result with the stored code.
+// Runs a script of operations ('r' reads a number, 's' skips a line, '#'
+// counts the reads made so far) over the input, delivered at most `chunk`
+// bytes a read, and records each result with the stored code.
 std::vector<std::string> trace(const std::string& input, std::size_t chunk, std::string_view script) {
   FakePlatform platform;
   platform.input = input;
@@ -26,6 +26,10 @@ std::vector<std::string> trace(const std::string& input, std::size_t chunk, std:
   TextReader reader(platform, ioResult);
   std::vector<std::string> results;
   for (const char op : script) {
+    if (op == '#') {
+      results.push_back(std::to_string(platform.reads) + " reads");
+      continue;
+    }
     const std::string value = op == 'r' ? std::to_string(reader.readNumber()) : (reader.skipLine(), "skip");
     results.push_back(value + "/" + std::to_string(ioResult.code));
   }
@@ -101,71 +105,31 @@ TEST_F(TextReaderTest, ReadsOneToken) {
   }
 }
 
-TEST_F(TextReaderTest, FindsNumbersAcrossLineEnds) {
-  platform.input = "3\r\n\r\n4";
-  EXPECT_EQ(read(), 3);
-  EXPECT_EQ(read(), 4);
-}
-
-TEST_F(TextReaderTest, SplitsATokenAfter32Bytes) {
-  platform.input = std::string(39, '0') + "5";
-  EXPECT_EQ(read(), 0);
-  EXPECT_EQ(read(), 5);
-  EXPECT_EQ(ioResult.code, 0);
-}
-
-TEST_F(TextReaderTest, KeepsReturningZeroAtTheEndWithoutReadingAgain) {
-  platform.input = "8";
-  EXPECT_EQ(read(), 8);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(read(), 0);
-    skip();
-  }
-  EXPECT_EQ(ioResult.code, 0);
-  EXPECT_EQ(platform.reads, 2u);  // the fake also fails the test on a read past the end
-}
-
-TEST_F(TextReaderTest, EndOfTextStopsEveryOperationInFrontOfIt) {
-  platform.input = "1 2\x1A 3\r\n4";
-  EXPECT_EQ(read(), 1);
-  skip();
-  EXPECT_EQ(read(), 0);
-  skip();
-  EXPECT_EQ(read(), 0);
-  EXPECT_EQ(ioResult.code, 0);
-}
-
-TEST_F(TextReaderTest, SkipLineDiscardsTheRestOfTheLine) {
-  platform.input = "1 2 9\r\n3\r4";
-  EXPECT_EQ(read(), 1);
-  skip();
-  EXPECT_EQ(read(), 3);
-  skip();
-  EXPECT_EQ(read(), 4);
-}
-
-TEST_F(TextReaderTest, LineFeedAloneDoesNotEndALine) {
-  platform.input = "1\n2\n3\r\n4";
-  EXPECT_EQ(read(), 1);
-  skip();
-  EXPECT_EQ(read(), 4);
-}
-
-TEST_F(TextReaderTest, SkipLineWithoutCarriageReturnConsumesAllInput) {
-  platform.input = "1\n2\n3\n";
-  EXPECT_EQ(read(), 1);
-  skip();
-  EXPECT_EQ(read(), 0);
-  EXPECT_EQ(ioResult.code, 0);
-}
-
-TEST_F(TextReaderTest, LineEndSplitAcrossReadsIsOneLineEnd) {
-  platform.input = "1\r\n";
-  platform.chunk = 2;
-  EXPECT_EQ(read(), 1);
-  skip();
-  EXPECT_EQ(platform.reads, 2u);  // the LF was fetched to complete the line end
-  EXPECT_EQ(read(), 0);
+// Short scripts over one input each, every step's result held.
+TEST(TextReaderScripts, ReadsNumbersAndSkipsLines) {
+  using Results = std::vector<std::string>;
+  const struct {
+    const char* what;
+    std::string input;
+    std::size_t chunk;
+    std::string_view script;
+    Results results;
+  } cases[] = {
+      {"numbers across line ends", "3\r\n\r\n4", SIZE_MAX, "rr", {"3/0", "4/0"}},
+      {"a token split after 32 bytes", std::string(39, '0') + "5", SIZE_MAX, "rr", {"0/0", "5/0"}},
+      // The fake also fails the test on a read past the end.
+      {"zero at the end, again and again, without reading again", "8", SIZE_MAX, "rrsrsrs#",
+       {"8/0", "0/0", "skip/0", "0/0", "skip/0", "0/0", "skip/0", "2 reads"}},
+      {"0x1A stops every operation in front of it", "1 2\x1A 3\r\n4", SIZE_MAX, "rsrsr",
+       {"1/0", "skip/0", "0/0", "skip/0", "0/0"}},
+      {"a skip discards the rest of the line, to a CR LF or a CR", "1 2 9\r\n3\r4", SIZE_MAX, "rsrsr",
+       {"1/0", "skip/0", "3/0", "skip/0", "4/0"}},
+      {"an LF alone ends no line", "1\n2\n3\r\n4", SIZE_MAX, "rsr", {"1/0", "skip/0", "4/0"}},
+      {"a skip with no CR after it takes all the input", "1\n2\n3\n", SIZE_MAX, "rsr", {"1/0", "skip/0", "0/0"}},
+      // The skip fetches the LF that completes the line end.
+      {"a line end split across reads is one line end", "1\r\n", 2, "rs#r", {"1/0", "skip/0", "2 reads", "0/0"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trace(c.input, c.chunk, c.script), c.results) << c.what;
 }
 
 TEST(TextReaderReadSizes, SameResultsWhateverTheReadSizes) {
