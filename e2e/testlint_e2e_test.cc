@@ -283,50 +283,37 @@ TEST(TestlintProgram, ALostReportIsNoVerdict) {
   }
 }
 
-// The input validator: one test on standard input, 42 when it may be used.
-TEST(TestlintIcpcProgram, TellsValidTestsFromInvalidOnes) {
+// The two input validators over one table of tests. The ICPC one reads one
+// test on standard input and exits with 42 when it may be used, 43 when
+// not, taking --allow and refusing any other argument (2); testlib's exits
+// with 0 or 3, its findings (the ICPC one's) on standard error, and takes
+// the arguments testlib's judges pass and ignores them, --allow too.
+TEST(InputValidatorPrograms, TellValidTestsFromInvalidOnes) {
   struct Case {
     const char* name;
     std::string input;
     std::vector<std::string> args;
-    int status;
+    int icpcStatus;
+    int testlibStatus;
   };
+  const std::string valid = "1\r\n5 7\r\n";
   const std::string narrowing = "1\r\n65537 2\r\n";
+  const std::string runTimeError = "2\r\n1 2\r\n3 $G\r\n";
   const Case cases[] = {
-      {"valid", "1\r\n5 7\r\n", {}, 42},
-      {"a warning", narrowing, {}, 43},
-      {"the warning allowed", narrowing, {"--allow", "low-16"}, 42},
-      {"another kind allowed", narrowing, {"--allow", "lf-alone"}, 43},
-      {"a note only", "1\r5 7\r", {}, 42},
-      {"a run-time error", "2\r\n1 2\r\n3 $G\r\n", {"--allow", "malformed-number"}, 43},
-      {"an unknown kind", "1\r\n5 7\r\n", {"--allow", "low16"}, 2},
-      {"an unknown argument", "1\r\n5 7\r\n", {"--loud"}, 2},
-  };
-  for (const Case& c : cases) EXPECT_EQ(run(kTestlintIcpc, c.input, c.args).status, c.status) << c.name;
-  const Ended shown = run(kTestlintIcpc, narrowing, {"--allow", "low-16"});
-  EXPECT_EQ(shown.output, "standard input:2: byte 3: allowed: 65537 is kept as its low 16 bits, 1 [low-16]\n"
-                          "standard input: no warnings; the solver answers 2 1\n");
-}
-
-// The input validator on testlib's terms: 0 valid, 3 not, the findings on
-// standard error; the arguments testlib's judges pass are ignored.
-TEST(TestlintTestlibProgram, TellsValidTestsFromInvalidOnes) {
-  struct Case {
-    const char* name;
-    std::string input;
-    std::vector<std::string> args;
-    int status;
-  };
-  const Case cases[] = {
-      {"valid", "1\r\n5 7\r\n", {}, 0},
-      {"valid, with testlib's arguments", "1\r\n5 7\r\n", {"--testset", "tests", "--group", "g1"}, 0},
-      {"a warning", "1\r\n65537 2\r\n", {}, 3},
-      {"an argument that would allow it elsewhere", "1\r\n65537 2\r\n", {"--allow", "low-16"}, 3},
-      {"LF alone", "1\n5 7\n", {}, 3},
-      {"a note only", "1\r5 7\r", {}, 0},
-      {"a run-time error", "2\r\n1 2\r\n3 $G\r\n", {}, 3},
+      {"valid", valid, {}, 42, 0},
+      {"valid, with testlib's arguments", valid, {"--testset", "tests", "--group", "g1"}, 2, 0},
+      {"a warning", narrowing, {}, 43, 3},
+      {"the warning allowed", narrowing, {"--allow", "low-16"}, 42, 3},
+      {"another kind allowed", narrowing, {"--allow", "lf-alone"}, 43, 3},
+      {"LF alone", "1\n5 7\n", {}, 43, 3},
+      {"a note only", "1\r5 7\r", {}, 42, 0},
+      {"a run-time error", runTimeError, {}, 43, 3},
+      {"a run-time error, its kind allowed", runTimeError, {"--allow", "malformed-number"}, 43, 3},
+      {"an unknown kind", valid, {"--allow", "low16"}, 2, 0},
+      {"an unknown argument", valid, {"--loud"}, 2, 0},
   };
   for (const Case& c : cases) {
+    EXPECT_EQ(run(kTestlintIcpc, c.input, c.args).status, c.icpcStatus) << c.name;
     const TempFile input(c.input);
     const int in = ::open(input.path().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(in, 0);
@@ -335,11 +322,14 @@ TEST(TestlintTestlibProgram, TellsValidTestsFromInvalidOnes) {
     Child child(launch);
     ::close(in);
     const Ended r = child.wait();
-    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.status, c.testlibStatus) << c.name;
     EXPECT_EQ(r.output, "") << c.name;
     // The same findings as the ICPC validator's, where testlib looks.
     EXPECT_EQ(r.errors, run(kTestlintIcpc, c.input).output) << c.name;
   }
+  const Ended shown = run(kTestlintIcpc, narrowing, {"--allow", "low-16"});
+  EXPECT_EQ(shown.output, "standard input:2: byte 3: allowed: 65537 is kept as its low 16 bits, 1 [low-16]\n"
+                          "standard input: no warnings; the solver answers 2 1\n");
 }
 
 // problem-package whose writes fail: a pipe no one reads, a full device, a
