@@ -6,6 +6,7 @@
 
 #include "checker/checker.h"
 #include "checker/platform.h"
+#include "checker/program_main.h"
 
 int run(const std::vector<std::string>& args) {
   std::vector<const char*> names;

@@ -40,7 +40,3 @@ std::vector<std::string> programArguments();
 void prepareReport(std::FILE* stream);
 
 }  // namespace checker
-
-// The body of each program that the shared entry point (program_main.cc)
-// starts, given its arguments after its name; its exit status.
-int run(const std::vector<std::string>& args);

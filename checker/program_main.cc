@@ -1,5 +1,7 @@
 // The entry point of the checker and of its front ends: the command line, as
-// UTF-8 on every system, goes to the program's own run().
+// UTF-8 on every system, goes to the program's own run() (program_main.h).
+#include "checker/program_main.h"
+
 #include "checker/platform.h"
 
 #if defined(_WIN32) && (defined(UNICODE) || defined(_MSC_VER))

@@ -12,6 +12,7 @@
 #include "format_text/cms_admin_text.h"
 #include "judges/verdict_text.h"
 #include "judges/report.h"
+#include "checker/program_main.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "checker/verdict.h"
 #include "judges/verdict_text.h"
 #include "judges/report.h"
+#include "checker/program_main.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "format_text/shown_text.h"
 #include "judges/report.h"
 #include "judges/verdict_text.h"
+#include "checker/program_main.h"
 
 namespace {
 

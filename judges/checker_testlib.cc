@@ -14,6 +14,7 @@
 #include "format_text/markup_text.h"
 #include "judges/report.h"
 #include "judges/verdict_text.h"
+#include "checker/program_main.h"
 
 namespace {
 
