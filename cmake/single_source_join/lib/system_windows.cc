@@ -1,0 +1,11 @@
+#include "lib/shared.h"
+#include "lib/windows_only.h"
+
+namespace {
+
+// A name of its own in each system's file: the two are never built together.
+int own() { return windowsPart(); }
+
+}  // namespace
+
+int systemPart() { return shared() + own(); }
