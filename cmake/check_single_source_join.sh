@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check_single_source_join.sh SOURCE_DIR CXX CMAKE: the join of
 # cmake/write_single_source.cmake on the small tree of sources in
-# cmake/single_source_join.
+# cmake/single_source_join, and the names check of
+# cmake/check_single_source_names.sh on what it joins.
 # - lib/system_posix.cc and lib/system_windows.cc are a pair, each including
 #   a header that the other does not; lib/later.cc includes both headers.
 #   The joined file is exactly expected.cc: the title, the program's own
@@ -9,6 +10,9 @@
 #   before the Windows file. Either file of the pair given writes it, and it
 #   builds both for POSIX and with _WIN32 defined, each system with both
 #   headers.
+# - clash/first.cc and clash/second.cc each keep functions of the same names
+#   to themselves: joined, the compiler takes them as overloads and builds
+#   the file, and the names check reports each with its two files.
 set -euo pipefail
 root=$(cd "$1" && pwd)
 cxx=$2
@@ -35,5 +39,18 @@ for system in posix windows; do
   "$cxx" -std=c++20 -Wall -Wextra -Werror "${define[@]}" -fsyntax-only -x c++ "$work/posix.cc" ||
     fail "the join does not build for $system"
 done
-[ "$status" = 0 ] && echo "one-file join: the pair's headers in both systems, the program's comment first"
+if ! names=$("$root/cmake/check_single_source_names.sh" "$work/posix.cc" 2>&1) || [ -n "$names" ]; then
+  fail "names check on the pair: $names"
+fi
+
+join "$work/clash.cc" "clash/first.cc;clash/second.cc"
+"$cxx" -std=c++20 -fsyntax-only -x c++ "$work/clash.cc" || fail "the clashing join does not build"
+expected="clash.cc: fixture::fits is declared in clash/first.cc and in clash/second.cc: in one translation unit they are one name
+clash.cc: thrice is declared in clash/first.cc and in clash/second.cc: in one translation unit they are one name
+clash.cc: twice is declared in clash/first.cc and in clash/second.cc: in one translation unit they are one name"
+if names=$("$root/cmake/check_single_source_names.sh" "$work/clash.cc" 2>&1); then
+  fail "names check on the clash: passed"
+fi
+[ "$names" = "$expected" ] || fail "names check on the clash: got"$'\n'"$names"$'\n'"expected"$'\n'"$expected"
+[ "$status" = 0 ] && echo "one-file join: the pair's headers in both systems, the program's comment first, clashes named"
 exit $status

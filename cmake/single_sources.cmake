@@ -7,7 +7,7 @@
 # it links, found from the targets themselves, dependencies first;
 # cmake/write_single_source.cmake joins them. The target
 # single_sources makes them all; the global property JUDGE_SINGLE_SOURCES
-# lists them.
+# lists those that ship, JUDGE_ALL_SINGLE_SOURCES every one.
 if(NOT TARGET single_sources)
   add_custom_target(single_sources ALL)
 endif()
@@ -61,10 +61,9 @@ function(judge_single_source target title)
     DEPFILE ${out}.d
     VERBATIM)
   add_custom_target(single-${target} DEPENDS ${out})
-  if(NOT "UNSHIPPED" IN_LIST ARGN)
-    if(NOT single_UNSHIPPED)
+  if(NOT single_UNSHIPPED)
     set_property(GLOBAL APPEND PROPERTY JUDGE_SINGLE_SOURCES ${out})
   endif()
-  endif()
+  set_property(GLOBAL APPEND PROPERTY JUDGE_ALL_SINGLE_SOURCES ${out})
   add_dependencies(single_sources single-${target})
 endfunction()
