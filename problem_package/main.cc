@@ -1,7 +1,7 @@
 // problem-package --format icpc|cms|dmoj --tests DIR --out OUT [options]: makes
 // the whole problem package for a judge from a folder of tests. Every
-// regular file in DIR is a test, named by its file name without its
-// extension. Each test is read by the solver's own code: a test on which the
+// regular file in DIR but a hidden one (a name that starts with '.') is a
+// test, named by its file name without its extension. Each test is read by the solver's own code: a test on which the
 // solver stops with a run-time error, or with a linter warning not allowed,
 // is refused with its place, and nothing is written. The answers are the
 // solver's. The same folder gives the same package, byte for byte.

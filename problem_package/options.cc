@@ -78,7 +78,9 @@ constexpr Option kOptions[] = {
        o.format = v;
        return std::nullopt;
      }},
-    {"--tests", "DIR", "the folder of tests: every regular file in it is one, named by its file name without its extension",
+    {"--tests", "DIR",
+     "the folder of tests: every regular file in it but a hidden one (.name) is one, named by its file name without "
+     "its extension",
      [](Options& o, std::string_view v) -> Fault {
        o.tests = std::string(v);
        return std::nullopt;

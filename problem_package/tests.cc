@@ -122,7 +122,7 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
   }
   std::sort(paths.begin(), paths.end());
   if (paths.empty() && ok) {
-    std::fprintf(stderr, "problem-package: %s holds no test (every regular file in it is one)\n",
+    std::fprintf(stderr, "problem-package: %s holds no test (every regular file in it but a hidden one is one)\n",
                  shown(o.tests).c_str());
     return std::nullopt;
   }

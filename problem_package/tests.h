@@ -1,5 +1,5 @@
-// The tests a package is made from: every regular file of the tests folder,
-// and the sample. Each is read by the solver's own code; its answer is the
+// The tests a package is made from: every regular file of the tests folder
+// but the hidden ones, and the sample. Each is read by the solver's own code; its answer is the
 // solver's.
 #pragma once
 
