@@ -36,12 +36,6 @@ std::string testcaseName(std::size_t i) {
 
 }  // namespace
 
-fs::path programFile(const char* self) {
-  std::error_code error;
-  const fs::path running = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::path(self) : running;
-}
-
 std::optional<std::string> whyNotStatic(std::string_view program) {
   if (program.starts_with("#!")) return "is a script, whose interpreter the sandbox need not hold";
   const std::optional<Elf64_Ehdr> header = recordAt<Elf64_Ehdr>(program, 0);
@@ -86,7 +80,8 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
   // truth value); only the limits, checked as numbers, and the count are
   // plain.
   files["task.yaml"] = {yamlLine("name", o.name) + yamlLine("title", titleOf(*text)) + yamlLine("primary_language", "en") +
-                            "time_limit: " + o.timeLimit + "\nmemory_limit: " + o.memoryLimit +
+                            "time_limit: " + secondsText(o.timeLimitMs) +
+                            "\nmemory_limit: " + std::to_string(memoryLimitMiB(o)) +
                             "\nn_input: " + std::to_string(testcases.size()) + "\n" + yamlLine("infile", "") +
                             yamlLine("outfile", "") + yamlLine("token_mode", "disabled") + yamlLine("score_mode", "max") +
                             yamlLine("feedback_level", "full") +
@@ -122,7 +117,9 @@ std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests
     }
     program = *given;
   } else {
-    program = embedded("static/checker-cms");
+    std::optional<std::string> carried = carriedFile("static/checker-cms");
+    if (!carried) return std::nullopt;
+    program = std::move(*carried);
   }
   files["check/checker"] = {program, true};
   return files;

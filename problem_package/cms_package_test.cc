@@ -75,7 +75,7 @@ TEST(CmsChecker, OnlyAStaticProgramIsTaken) {
     std::string program;
     std::optional<std::string> why;
   } rows[] = {
-      {"the carried checker", embedded("static/checker-cms"), std::nullopt},
+      {"the carried checker", std::string(embedded("static/checker-cms").value_or("")), std::nullopt},
       {"this test's program", fileBytes("/proc/self/exe"), dynamic},
       {"static PIE", elf(ET_DYN, {{PT_LOAD, "code"}, {PT_DYNAMIC, dynamicSection(DT_RELA)}}), std::nullopt},
       {"static", elf(ET_EXEC, {{PT_LOAD, "code"}}), std::nullopt},

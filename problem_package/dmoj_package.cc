@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -22,7 +24,7 @@ std::string caseLine(const std::string& input, const std::string& answer, int po
 // with this package's values, and what each submission must be judged.
 std::string siteSettings(const Options& o, const std::string& code, const std::string& title,
                          const std::vector<std::string>& cases, const Files& submissions) {
-  const long long kilobytes = std::stoll(o.memoryLimit) * 1024;
+  const std::uint64_t mebibytes = memoryLimitMiB(o);
   const int total = static_cast<int>(cases.size()) * o.points;
   std::string text =
       "The DMOJ problem " + code + ": what to set on the site\n\n"
@@ -31,8 +33,9 @@ std::string siteSettings(const Options& o, const std::string& code, const std::s
       code + ". The site holds the rest: make the problem with the code " + code +
       "\n(Admin, Problems, Add problem) and set\n\n"
       "  Problem name:          " + title + "\n" +
-      "  Time limit:            " + o.timeLimit + " (seconds)\n" +
-      "  Memory limit:          " + std::to_string(kilobytes) + " (KB, that is " + o.memoryLimit + " MiB)\n" +
+      "  Time limit:            " + secondsText(o.timeLimitMs) + " (seconds)\n" +
+      "  Memory limit:          " + std::to_string(mebibytes * 1024) + " (KB, that is " + std::to_string(mebibytes) +
+      " MiB)\n" +
       "  Allows partial points: yes, for each case's points (" + std::to_string(cases.size()) + " cases, " +
       std::to_string(o.points) + (o.points == 1 ? " point" : " points") + " each, " + std::to_string(total) +
       " in all);\n"
@@ -57,6 +60,15 @@ std::string siteSettings(const Options& o, const std::string& code, const std::s
 }
 
 }  // namespace
+
+std::optional<std::string> dmojCodeFault(const std::filesystem::path& out) {
+  const std::string name = outPath(out).filename().string();
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+  if (!plain) return "a DMOJ problem folder is named for the problem's code: letters, digits and '_' (such as rootcheck)";
+  return std::nullopt;
+}
 
 std::optional<Files> dmojPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
                                  const Files& submissions) {
@@ -88,7 +100,9 @@ std::optional<Files> dmojPackage(const Options& o, const std::vector<Test>& test
   add("sample", sample);
   for (const Test& t : tests) add("tests", t);
   files["init.yml"] = {yaml, false};
-  files["checker-testlib.cc"] = {embedded("single/checker-testlib.cc"), false};
+  std::optional<std::string> checker = carriedFile("single/checker-testlib.cc");
+  if (!checker) return std::nullopt;
+  files["checker-testlib.cc"] = {std::move(*checker), false};
   files["statement.html"] = {toHtml(*text), false};
   const std::string code = outPath(o.out).filename().string();
   files["site-settings.txt"] = {siteSettings(o, code, titleOf(*text), cases, submissions), false};

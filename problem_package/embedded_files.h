@@ -2,6 +2,7 @@
 // as one source, the submissions and the statement.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,11 @@ struct EmbeddedFile {
 
 const std::vector<EmbeddedFile>& embeddedFiles();
 
-// The bytes of the file at `path`; one the program lacks stops it with a
-// message.
-std::string embedded(std::string_view path);
+// The bytes of the file at `path`, or nothing when the program lacks it.
+std::optional<std::string_view> embedded(std::string_view path);
+
+// The bytes of the file at `path` as embedded finds them; nothing, with the
+// reason on standard error, when the program lacks it.
+std::optional<std::string> carriedFile(std::string_view path);
 
 }  // namespace problem_package

@@ -1,5 +1,5 @@
 // Each judge's format: the files of the package for the tests, the sample
-// and the jury's submissions.
+// and the jury's submissions, and the table of formats that names them.
 #pragma once
 
 #include <filesystem>
@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "problem_package/format.h"
 #include "problem_package/options.h"
 #include "problem_package/out_folder.h"
-#include "problem_package/statement.h"
+#include "problem_package/task_statement.h"
 #include "problem_package/tests.h"
 
 namespace problem_package {
+
+// Every format problem-package writes, in the order the help names them.
+FormatTable formats();
 
 // The ICPC problem package (DOMjudge, Kattis), with the submissions kept;
 // nothing when the statement cannot be read.
@@ -29,9 +33,9 @@ std::optional<std::string> icpcZipBeyondLimits(const Options& o);
 // given cannot be read or would not start in CMS's sandbox.
 std::optional<Files> cmsPackage(const Options& o, const std::vector<Test>& tests, const Test& sample);
 
-// The program's own file: /proc/self/exe's target, else `self` (its path
-// as run).
-std::filesystem::path programFile(const char* self);
+// Why OUT cannot be a DMOJ problem folder: the judge knows a problem by its
+// folder's name, which is the problem's code on the site.
+std::optional<std::string> dmojCodeFault(const std::filesystem::path& out);
 
 // The DMOJ problem folder, named for the problem's code (OUT's name): the
 // tests and the sample as its cases, the bridged checker from the one-file
@@ -39,11 +43,5 @@ std::filesystem::path programFile(const char* self);
 // nothing when the statement cannot be read.
 std::optional<Files> dmojPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
                                  const Files& submissions);
-
-// The task's statement, true of the sample and the tests, with the sample
-// shown after it: the input and the answer, line by line; from the
-// setter's source if given, with the title given. Nothing when the source
-// cannot be read, with the reason on standard error.
-std::optional<std::vector<Block>> taskStatement(const Options& o, const Test& sample, const std::vector<Test>& tests);
 
 }  // namespace problem_package

@@ -41,12 +41,12 @@ std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& test
   std::string yaml = yamlLine("name", titleOf(*text));
   if (!o.license.empty()) yaml += yamlLine("license", o.license);
   if (!o.rightsOwner.empty()) yaml += yamlLine("rights_owner", o.rightsOwner);
-  files["problem.yaml"] = {yaml + yamlLine("validation", "custom") + "limits:\n  time_limit: " + o.timeLimit + "\n",
-                           false};
+  const std::string seconds = secondsText(o.timeLimitMs);
+  files["problem.yaml"] = {yaml + yamlLine("validation", "custom") + "limits:\n  time_limit: " + seconds + "\n", false};
   // DOMjudge 9.0 reads the time limit from these alone; later versions and
   // Kattis read problem.yaml.
-  files["domjudge-problem.ini"] = {"timelimit = " + o.timeLimit + "\n", false};
-  files[".timelimit"] = {o.timeLimit + "\n", false};
+  files["domjudge-problem.ini"] = {"timelimit = " + seconds + "\n", false};
+  files[".timelimit"] = {seconds + "\n", false};
   files["problem_statement/problem.en.tex"] = {toLatex(*text), false};
   files["problem_statement/problem.html"] = {toHtml(*text), false};
   files["data/sample/" + sample.name + ".in"] = inputFile(sample);
@@ -57,13 +57,15 @@ std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& test
   }
   // Each validator is one source, which every judge builds as it is, even
   // after copying the folder flat; the kinds allowed are built in.
-  files["output_validators/checker_icpc/checker_icpc.cc"] = {embedded("single/checker-icpc.cc"), false};
+  const std::optional<std::string> checker = carriedFile("single/checker-icpc.cc");
+  const std::optional<std::string> lint = carriedFile("single/testlint-icpc.cc");
+  if (!checker || !lint) return std::nullopt;
+  files["output_validators/checker_icpc/checker_icpc.cc"] = {*checker, false};
   const std::string allowLine =
       allow.empty() ? ""
                     : "// The kinds of warning the package's tests may have, built in.\n#define TESTLINT_ALLOW \"" +
                           allow + "\"\n";
-  files["input_validators/testlint_icpc/testlint_icpc.cc"] = {allowLine + embedded("single/testlint-icpc.cc"),
-                                                             false};
+  files["input_validators/testlint_icpc/testlint_icpc.cc"] = {allowLine + *lint, false};
   files.insert(submissions.begin(), submissions.end());
   return files;
 }

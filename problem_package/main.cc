@@ -1,4 +1,4 @@
-// problem-package --format icpc|cms|dmoj --tests DIR --out OUT [options]: makes
+// problem-package --format FORMAT --tests DIR --out OUT [options]: makes
 // the whole problem package for a judge from a folder of tests. Every
 // regular file in DIR but a hidden one (a name that starts with '.') is a
 // test, named by its file name without its extension. Each test is read by the solver's own code: a test on which the
@@ -10,9 +10,12 @@
 // report lost (standard output could not be written), 2 wrong command line.
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <variant>
 
 #include "format_text/shown_text.h"
@@ -25,6 +28,16 @@
 namespace problem_package {
 namespace {
 
+namespace fs = std::filesystem;
+
+// The program's own file: /proc/self/exe's target, else `self` (its path
+// as run).
+fs::path programFile(const char* self) {
+  std::error_code error;
+  const fs::path running = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path(self) : running;
+}
+
 int nothingWritten() {
   std::fputs("problem-package: nothing written\n", stderr);
   return kRefused;
@@ -36,7 +49,7 @@ int refuseOut(const OutPlan& plan, const std::string& why) {
 }
 
 int makePackage(int argc, char** argv) {
-  const std::variant<Options, int> parsed = parseOptions(argc, argv);
+  const std::variant<Options, int> parsed = parseOptions(argc, argv, formats());
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const Options& o = std::get<Options>(parsed);
 
@@ -46,8 +59,8 @@ int makePackage(int argc, char** argv) {
   OutPlan plan;
   plan.out = outPath(o.out);
   plan.force = o.force;
-  plan.zip = o.format == "icpc";
-  plan.formatFile = o.format == "icpc" ? "problem.yaml" : o.format == "cms" ? "task.yaml" : "init.yml";
+  plan.zip = o.format->zipped;
+  plan.formatFile = o.format->formatFile;
   plan.tell = [&](const std::string& what) {
     std::fprintf(stderr, "problem-package: %s: %s\n", format_text::shownText(plan.out.string()).c_str(), what.c_str());
   };
@@ -58,8 +71,8 @@ int makePackage(int argc, char** argv) {
   plan.inputs.push_back(programFile(argv[0]));
   if (const std::optional<std::string> refused = checkOut(plan)) return refuseOut(plan, *refused);
   // So is a package past what its zip holds, before any test is read.
-  if (plan.zip) {
-    if (const std::optional<std::string> beyond = icpcZipBeyondLimits(o)) {
+  if (plan.zip && o.format->zipBeyondLimits) {
+    if (const std::optional<std::string> beyond = o.format->zipBeyondLimits(o)) {
       return refuseOut(plan, "cannot write " + format_text::shownText(plan.out.string()) + ".zip: " + *beyond);
     }
   }
@@ -69,23 +82,21 @@ int makePackage(int argc, char** argv) {
   const std::optional<Test> sample = takeSample(o);
   if (!tests || !sample) return nothingWritten();
 
-  // The same submissions tell the tests apart in every format; an ICPC or
-  // DMOJ package ships those that a test tells apart.
+  // The same submissions tell the tests apart in every format; a format's
+  // builder ships those that a test tells apart, or none.
   // They run as a judge runs them: the sample first, within the memory
-  // limit the package states (the ICPC package leaves it to the judge:
-  // the default then).
+  // limit the package states (a package that leaves it to the judge: the
+  // default then).
   std::optional<Files> submissions = Files{};
   if (!o.noSubmissions) {
     std::vector<Test> all = {*sample};
     all.insert(all.end(), tests->begin(), tests->end());
-    const std::string& memory = o.format != "icpc" ? o.memoryLimit : Options{}.memoryLimit;
-    submissions = checkSubmissions(bundledSubmissions(), all, judgeHost(std::stod(o.timeLimit), std::stoull(memory)));
+    const std::uint64_t memory = o.format->statesMemoryLimit ? memoryLimitMiB(o) : memoryLimitMiB(Options{});
+    submissions = checkSubmissions(bundledSubmissions(), all, judgeHost(o.timeLimitMs / 1000.0, memory));
     if (!submissions) return nothingWritten();
   }
 
-  std::optional<Files> files = o.format == "icpc"   ? icpcPackage(o, *tests, *sample, *submissions)
-                               : o.format == "dmoj" ? dmojPackage(o, *tests, *sample, *submissions)
-                                                    : cmsPackage(o, *tests, *sample);
+  std::optional<Files> files = o.format->build(o, *tests, *sample, *submissions);
   if (!files) return nothingWritten();
   plan.files = std::move(*files);
   if (const std::optional<std::string> refused = writeOut(plan)) return refuseOut(plan, *refused);

@@ -14,6 +14,15 @@ namespace {
 
 using Fault = std::optional<std::string>;
 
+// An option's reader that writes its own reason on standard error, as
+// testlint::takeAllowed does: the refusal then adds none.
+struct SaidItself {};
+
+// Why an option's value is refused: a reason, said after the option and
+// its value, or that the option's reader has said it.
+using Refusal = std::variant<std::string, SaidItself>;
+using Taken = std::optional<Refusal>;
+
 bool isDigits(std::string_view d) {
   return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -31,6 +40,14 @@ Fault timeLimitFault(std::string_view s) {
   if (whole.size() > 4 || std::stoi(std::string(whole)) >= 3600) return "the limit must be less than 3600 seconds";
   if (fraction.size() > 3) return "the limit must be given to the millisecond at most";
   return std::nullopt;
+}
+
+// The milliseconds of a time limit that timeLimitFault takes.
+std::int32_t milliseconds(std::string_view s) {
+  const std::size_t dot = s.find('.');
+  std::string fraction = dot == std::string_view::npos ? "" : std::string(s.substr(dot + 1));
+  fraction.resize(3, '0');
+  return std::stoi(std::string(s.substr(0, dot))) * 1000 + std::stoi(fraction);
 }
 
 // A memory limit: a positive whole number of MiB, the same way.
@@ -51,58 +68,63 @@ Fault printableFault(std::string_view s) {
   return std::nullopt;
 }
 
-// A DMOJ problem folder's name is the problem's code: letters, digits and
-// '_'. OUT/ names the folder OUT.
-Fault problemCodeFault(const std::filesystem::path& out) {
-  const std::string name = outPath(out).filename().string();
-  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  });
-  if (!plain) return "a DMOJ problem folder is named for the problem's code: letters, digits and '_' (such as rootcheck)";
-  return std::nullopt;
+// The formats' names, in the table's order, parted by `between`, the last
+// two by `last`.
+std::string namesOf(FormatTable formats, const char* between, const char* last) {
+  std::string names;
+  for (std::size_t k = 0; k < formats.size(); ++k) {
+    if (k > 0) names += k + 1 == formats.size() ? last : between;
+    names += formats[k].name;
+  }
+  return names;
 }
+
+// The value of --format: one of the formats' names, which the usage and a
+// refusal list from the table.
+constexpr char kFormatNames[] = "FORMAT";
 
 struct Option {
   const char* name;
   const char* value;  // what the value is, in the usage; null for an option that takes none
   const char* help;
-  Fault (*take)(Options&, std::string_view value);
+  Taken (*take)(Options&, FormatTable, std::string_view value);
 };
 
 constexpr Option kOptions[] = {
-    {"--format", "icpc|cms|dmoj",
-     "the judge's format: icpc writes the folder OUT and OUT.zip (DOMjudge, Kattis), cms the task folder OUT, dmoj "
-     "the problem folder OUT, named for the problem's code",
-     [](Options& o, std::string_view v) -> Fault {
-       if (v != "icpc" && v != "cms" && v != "dmoj") return "the format is icpc, cms or dmoj";
-       o.format = v;
+    {"--format", kFormatNames, "the judge's format, one of:",
+     [](Options& o, FormatTable formats, std::string_view v) -> Taken {
+       const auto row = std::find_if(formats.begin(), formats.end(), [&](const Format& f) { return v == f.name; });
+       if (row == formats.end()) return "the format is " + namesOf(formats, ", ", " or ");
+       o.format = &*row;
        return std::nullopt;
      }},
     {"--tests", "DIR",
      "the folder of tests: every regular file in it but a hidden one (.name) is one, named by its file name without "
      "its extension",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        o.tests = std::string(v);
        return std::nullopt;
      }},
     {"--out", "OUT", "where the package goes; a later run replaces only what it wrote there (see --force)",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        if (v.empty()) return "OUT must name a folder";
        o.out = std::string(v);
        return std::nullopt;
      }},
     {"--time-limit", "SECONDS", "the time limit (1 by default)",
-     [](Options& o, std::string_view v) -> Fault {
-       o.timeLimit = v;
-       return timeLimitFault(v);
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
+       if (const Fault fault = timeLimitFault(v)) return *fault;
+       o.timeLimitMs = milliseconds(v);
+       return std::nullopt;
      }},
     {"--memory-limit", "MIB", "the memory limit for CMS, and for the DMOJ site (256 by default)",
-     [](Options& o, std::string_view v) -> Fault {
-       o.memoryLimit = v;
-       return memoryLimitFault(v);
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
+       if (const Fault fault = memoryLimitFault(v)) return *fault;
+       o.memoryLimit = std::stoull(std::string(v)) << 20;
+       return std::nullopt;
      }},
     {"--points", "POINTS", "each DMOJ test case's points, a whole number from 1 to 1000 (1 by default)",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        if (!isDigits(v) || v[0] == '0' || v.size() > 4 || std::stoi(std::string(v)) > 1000) {
          return "the points are a whole number from 1 to 1000";
        }
@@ -110,38 +132,39 @@ constexpr Option kOptions[] = {
        return std::nullopt;
      }},
     {"--sample", "FILE", "the sample test (the bundled example by default)",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        o.sample = std::string(v);
        return std::nullopt;
      }},
     {"--allow", "KIND", "accept a kind of linter warning on purpose (again for each kind)",
-     [](Options& o, std::string_view v) -> Fault {
-       if (!testlint::takeAllowed("problem-package", std::string(v).c_str(), o.allowed)) return "";
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
+       if (!testlint::takeAllowed("problem-package", std::string(v).c_str(), o.allowed)) return SaidItself{};
        return std::nullopt;
      }},
     {"--checker", "FILE", "a static checker-cms to ship in a CMS task (by default the one this program carries)",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        o.checker = std::string(v);
        return std::nullopt;
      }},
     {"--public", "all|sample", "which CMS testcases show their results during the contest (all by default)",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        if (v != "all" && v != "sample") return "it takes all or sample";
        o.publicSample = v == "sample";
        return std::nullopt;
      }},
     {"--title", "TEXT", "the problem's title (by default the statement's first line)",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        o.title = v;
-       return printableFault(v);
+       if (const Fault fault = printableFault(v)) return *fault;
+       return std::nullopt;
      }},
     {"--statement", "FILE", "the statement's source text, in the bundled statement's form (see the README)",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        o.statement = std::string(v);
        return std::nullopt;
      }},
     {"--name", "NAME", "the CMS task's short name (rootcheck by default): letters, digits, '_' and '-'",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        o.name = v;
        const bool plain = !v.empty() && v.size() <= 64 && std::all_of(v.begin(), v.end(), [](char c) {
          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -150,7 +173,7 @@ constexpr Option kOptions[] = {
        return std::nullopt;
      }},
     {"--license", "LICENSE", "the ICPC package's licence: unknown, public domain, cc0, cc by, cc by-sa, educational or permission",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        o.license = v;
        for (const char* known : {"unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"}) {
          if (v == known) return std::nullopt;
@@ -158,30 +181,39 @@ constexpr Option kOptions[] = {
        return "the licence is one of unknown, public domain, cc0, cc by, cc by-sa, educational, permission";
      }},
     {"--rights-owner", "TEXT", "who owns the ICPC package's rights",
-     [](Options& o, std::string_view v) -> Fault {
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
        o.rightsOwner = v;
-       return printableFault(v);
+       if (const Fault fault = printableFault(v)) return *fault;
+       return std::nullopt;
      }},
     {"--no-submissions", nullptr, "ship no jury submissions (the package is then checked by no program)",
-     [](Options& o, std::string_view) -> Fault {
+     [](Options& o, FormatTable, std::string_view) -> Taken {
        o.noSubmissions = true;
        return std::nullopt;
      }},
     {"--force", nullptr, "replace OUT and OUT.zip even when they hold what this tool did not write, or the other format's package",
-     [](Options& o, std::string_view) -> Fault {
+     [](Options& o, FormatTable, std::string_view) -> Taken {
        o.force = true;
        return std::nullopt;
      }},
 };
 
-void usage(std::FILE* to) {
-  std::fputs(
-      "usage: problem-package --format icpc|cms|dmoj --tests DIR --out OUT [OPTION]...\n"
-      "Makes the problem package for a judge from a folder of tests, each read by the solver's own code.\n\n",
-      to);
+// What the option's value is, as the usage and a refusal name it.
+std::string valueOf(const Option& option, FormatTable formats) {
+  return option.value == kFormatNames ? namesOf(formats, "|", "|") : option.value;
+}
+
+void usage(std::FILE* to, FormatTable formats) {
+  std::fprintf(to,
+               "usage: problem-package --format %s --tests DIR --out OUT [OPTION]...\n"
+               "Makes the problem package for a judge from a folder of tests, each read by the solver's own code.\n\n",
+               namesOf(formats, "|", "|").c_str());
   for (const Option& o : kOptions) {
-    const std::string head = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+    std::string head = o.name;
+    if (o.value) head.append(" ").append(valueOf(o, formats));
     std::fprintf(to, "  %-24s %s\n", head.c_str(), o.help);
+    if (o.value != kFormatNames) continue;
+    for (const Format& f : formats) std::fprintf(to, "    %-22s %s\n", f.name, f.help);
   }
   std::fputs("  --help, -h               show this and exit\n"
              "  --version                show the version and exit\n"
@@ -196,12 +228,23 @@ int refuse(const std::string& why) {
 
 }  // namespace
 
-std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
+std::string secondsText(std::int32_t milliseconds) {
+  std::string text = std::to_string(milliseconds / 1000);
+  if (const std::int32_t part = milliseconds % 1000) {
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(part));
+    text += fraction;
+    while (text.ends_with('0')) text.pop_back();
+  }
+  return text;
+}
+
+std::variant<Options, int> parseOptions(int argc, const char* const* argv, FormatTable formats) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      usage(stdout);
+      usage(stdout, formats);
       return kWritten;
     }
     if (arg == "--version") {
@@ -227,12 +270,12 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
     } else if (i + 1 < argc) {
       value = argv[++i];
     } else {
-      return refuse(std::string(option->name) + " wants " + option->value);
+      return refuse(std::string(option->name) + " wants " + valueOf(*option, formats));
     }
     seen[option - std::begin(kOptions)] = true;
-    if (const Fault fault = option->take(o, value)) {
-      if (fault->empty()) return kUsage;  // the option said why itself
-      return refuse(std::string(option->name) + " " + format_text::shownText(value) + ": " + *fault);
+    if (const Taken refused = option->take(o, formats, value)) {
+      if (std::holds_alternative<SaidItself>(*refused)) return kUsage;
+      return refuse(std::string(option->name) + " " + format_text::shownText(value) + ": " + std::get<std::string>(*refused));
     }
   }
   const auto given = [&](std::string_view name) {
@@ -246,30 +289,18 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
   }
   // An option the format has no use for is said to be ignored, not taken
   // silently.
-  const auto ignored = [&](const char* option, const char* why) {
-    if (given(option)) std::fprintf(stderr, "problem-package: %s is ignored: %s\n", option, why);
+  const auto ignored = [&](const char* option, const std::string& why) {
+    if (given(option)) std::fprintf(stderr, "problem-package: %s is ignored: %s\n", option, why.c_str());
   };
-  if (o.format == "icpc") {
-    ignored("--memory-limit", "the icpc package leaves the memory limit to the judge");
-    ignored("--checker", "the icpc package builds its validator from source");
-    ignored("--public", "in the icpc package the samples are public and the secret tests are not");
-    ignored("--name", "the icpc package's short name is its folder's");
-  } else if (o.format == "cms") {
-    ignored("--license", "a CMS task holds no licence");
-    ignored("--rights-owner", "a CMS task holds no rights owner");
-  } else {
-    ignored("--checker", "the DMOJ judge builds its checker from source");
-    ignored("--public", "DMOJ's site says which cases are shown");
-    ignored("--name", "the DMOJ problem's code is its folder's name");
-    ignored("--license", "a DMOJ problem folder holds no licence");
-    ignored("--rights-owner", "a DMOJ problem folder holds no rights owner");
-    // The judge knows a problem by its folder's name, which is the code
-    // the site gives it.
-    if (const Fault fault = problemCodeFault(o.out)) {
+  if (!o.format->statesMemoryLimit) {
+    ignored("--memory-limit", std::string("the ") + o.format->name + " package leaves the memory limit to the judge");
+  }
+  for (const Ignored& i : o.format->ignored) ignored(i.option, i.why);
+  if (o.format->outNameFault) {
+    if (const Fault fault = o.format->outNameFault(o.out)) {
       return refuse("--out " + format_text::shownText(o.out.string()) + ": " + *fault);
     }
   }
-  if (o.format != "dmoj") ignored("--points", "only a DMOJ problem gives its test cases points");
   return o;
 }
 

@@ -2,21 +2,23 @@
 // (--opt VALUE and --opt=VALUE; --help, -h and --version alone).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "problem_package/format.h"
 #include "testlint/report.h"
 
 namespace problem_package {
 
 struct Options {
-  std::string format;  // icpc, cms or dmoj
+  const Format* format = nullptr;  // the table's row for --format
   std::filesystem::path tests;
   std::filesystem::path out;
-  std::string timeLimit = "1";      // seconds, as written into the package
-  std::string memoryLimit = "256";  // MiB
+  std::int32_t timeLimitMs = 1000;                    // under an hour
+  std::uint64_t memoryLimit = std::uint64_t{256} << 20;  // bytes, a whole number of MiB
   int points = 1;                   // DMOJ: each test case's points
   std::optional<std::filesystem::path> sample;
   std::optional<std::filesystem::path> checker;
@@ -36,9 +38,16 @@ inline constexpr int kWritten = 0;
 inline constexpr int kRefused = 1;
 inline constexpr int kUsage = 2;
 
-// The options, or the status to exit with once --help, --version or the
-// reason for a refusal has been written (to standard output and standard
-// error).
-std::variant<Options, int> parseOptions(int argc, const char* const* argv);
+// The time limit as a package writes it: seconds, in decimal, with no
+// trailing zero after the point (1, 2.5, 0.125).
+std::string secondsText(std::int32_t milliseconds);
+
+// The memory limit in MiB.
+inline std::uint64_t memoryLimitMiB(const Options& o) { return o.memoryLimit >> 20; }
+
+// The options, with --format one of the formats given, or the status to
+// exit with once --help, --version or the reason for a refusal has been
+// written (to standard output and standard error).
+std::variant<Options, int> parseOptions(int argc, const char* const* argv, FormatTable formats);
 
 }  // namespace problem_package

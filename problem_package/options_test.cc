@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "problem_package/formats.h"
+
 namespace problem_package {
 namespace {
 
 std::variant<Options, int> parse(std::vector<const char*> args) {
   args.insert(args.begin(), "problem-package");
-  return parseOptions(static_cast<int>(args.size()), args.data());
+  return parseOptions(static_cast<int>(args.size()), args.data(), formats());
 }
 
 // Both GNU forms of a value, every option's refusal with its reason, and
@@ -20,11 +22,11 @@ TEST(Options, ReadTheGnuWayAndSayWhyTheyRefuse) {
                          "--allow=low-16", "--allow", "table-size", "--public=sample", "--force"});
   ASSERT_TRUE(std::holds_alternative<Options>(ok));
   const Options& o = std::get<Options>(ok);
-  EXPECT_EQ(o.format, "cms");
+  EXPECT_EQ(o.format, &formats()[1]);
   EXPECT_EQ(o.tests, "t");
   EXPECT_EQ(o.out, "o");
-  EXPECT_EQ(o.timeLimit, "2.5");
-  EXPECT_EQ(o.memoryLimit, "512");
+  EXPECT_EQ(o.timeLimitMs, 2500);
+  EXPECT_EQ(o.memoryLimit, std::uint64_t{512} << 20);
   EXPECT_TRUE(o.publicSample && o.force);
   EXPECT_EQ(std::count(o.allowed.begin(), o.allowed.end(), true), 2);
   // A DMOJ folder's name is the problem's code, whatever the folder it is in.
@@ -82,6 +84,102 @@ TEST(Options, ReadTheGnuWayAndSayWhyTheyRefuse) {
               std::string::npos)
         << said;
   }
+}
+
+// The limits are parsed once, into the numbers the package states: the
+// time limit to the millisecond, the memory limit in bytes; and written
+// back as the shortest decimal.
+TEST(Options, HoldTheLimitsAsNumbers) {
+  const struct {
+    const char* timeLimit;
+    std::int32_t milliseconds;
+    const char* written;
+    const char* memoryLimit;
+    std::uint64_t bytes;
+  } rows[] = {
+      {"1", 1000, "1", "256", std::uint64_t{256} << 20},
+      {"2.5", 2500, "2.5", "1", std::uint64_t{1} << 20},
+      {"0.125", 125, "0.125", "1048576", std::uint64_t{1} << 40},
+      {"1.050", 1050, "1.05", "512", std::uint64_t{512} << 20},
+      {"3599.999", 3599999, "3599.999", "3000", std::uint64_t{3000} << 20},
+      {"0.001", 1, "0.001", "7", std::uint64_t{7} << 20},
+      {"10.0", 10000, "10", "64", std::uint64_t{64} << 20},
+  };
+  for (const auto& r : rows) {
+    const auto got = parse({"--format", "cms", "--tests", "t", "--out", "o", "--time-limit", r.timeLimit,
+                            "--memory-limit", r.memoryLimit});
+    ASSERT_TRUE(std::holds_alternative<Options>(got)) << r.timeLimit;
+    const Options& o = std::get<Options>(got);
+    EXPECT_EQ(o.timeLimitMs, r.milliseconds) << r.timeLimit;
+    EXPECT_EQ(secondsText(o.timeLimitMs), r.written) << r.timeLimit;
+    EXPECT_EQ(o.memoryLimit, r.bytes) << r.memoryLimit;
+  }
+  const Options defaults = std::get<Options>(parse({"--format", "icpc", "--tests", "t", "--out", "o"}));
+  EXPECT_EQ(defaults.timeLimitMs, 1000);
+  EXPECT_EQ(memoryLimitMiB(defaults), 256u);
+}
+
+// The formats' table alone says which formats there are: their names in
+// the usage and in a refusal, each one's line of help, what each ignores
+// and the name its OUT must have.
+TEST(Options, TakeTheFormatsFromTheirTable) {
+  static constexpr Ignored kAlphaIgnored[] = {{"--points", "alpha has no points"}};
+  static constexpr Format kTable[] = {
+      {.name = "alpha", .formatFile = "alpha.yaml", .zipped = true, .statesMemoryLimit = false,
+       .help = "the alpha folder", .ignored = kAlphaIgnored, .outNameFault = nullptr, .zipBeyondLimits = nullptr,
+       .build = nullptr},
+      {.name = "beta", .formatFile = "beta.ini", .zipped = false, .statesMemoryLimit = true, .help = "the beta folder",
+       .ignored = {}, .outNameFault = [](const std::filesystem::path& out) -> std::optional<std::string> {
+         if (out == "bad") return "beta wants another name";
+         return std::nullopt;
+       },
+       .zipBeyondLimits = nullptr, .build = nullptr},
+  };
+  const auto run = [](std::vector<const char*> args, std::string& out, std::string& err) {
+    args.insert(args.begin(), "problem-package");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto got = parseOptions(static_cast<int>(args.size()), args.data(), kTable);
+    out = testing::internal::GetCapturedStdout();
+    err = testing::internal::GetCapturedStderr();
+    return got;
+  };
+  const struct {
+    std::vector<const char*> args;
+    const char* format;  // the row taken; null: refused
+    const char* said;    // standard error, whole
+  } rows[] = {
+      {{"--format", "beta", "--tests", "t", "--out", "o"}, "beta", ""},
+      {{"--format", "alpha", "--tests", "t", "--out", "o", "--memory-limit", "9", "--points", "2"}, "alpha",
+       "problem-package: --memory-limit is ignored: the alpha package leaves the memory limit to the judge\n"
+       "problem-package: --points is ignored: alpha has no points\n"},
+      {{"--format", "icpc", "--tests", "t", "--out", "o"}, nullptr,
+       "problem-package: --format icpc: the format is alpha or beta (see problem-package --help)\n"},
+      {{"--format"}, nullptr, "problem-package: --format wants alpha|beta (see problem-package --help)\n"},
+      {{"--format", "beta", "--tests", "t", "--out", "bad"}, nullptr,
+       "problem-package: --out bad: beta wants another name (see problem-package --help)\n"},
+  };
+  for (const auto& r : rows) {
+    std::string out, err;
+    const auto got = run(r.args, out, err);
+    EXPECT_EQ(err, r.said) << r.args[1];
+    if (!r.format) {
+      EXPECT_EQ(std::get<int>(got), kUsage);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<Options>(got)) << r.format;
+    EXPECT_EQ(std::get<Options>(got).format->name, std::string_view(r.format));
+  }
+  std::string usage, err;
+  run({"--help"}, usage, err);
+  EXPECT_TRUE(usage.starts_with("usage: problem-package --format alpha|beta --tests DIR --out OUT [OPTION]...\n"))
+      << usage;
+  EXPECT_NE(usage.find("  --format alpha|beta      the judge's format, one of:\n"
+                       "    alpha                  the alpha folder\n"
+                       "    beta                   the beta folder\n"
+                       "  --tests DIR "),
+            std::string::npos)
+      << usage;
 }
 
 // An option the format has no use for is named as ignored.

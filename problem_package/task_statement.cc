@@ -1,10 +1,11 @@
+#include "problem_package/task_statement.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "format_text/shown_text.h"
 #include "problem_package/embedded_files.h"
-#include "problem_package/formats.h"
 #include "testlint/kinds.h"
 
 namespace problem_package {
@@ -21,7 +22,7 @@ std::optional<std::vector<Block>> taskStatement(const Options& o, const Test& sa
     if (held) facts.kinds.insert(testlint::kindId(static_cast<testlint::Kind>(k)));
   }
   const std::optional<std::string> source =
-      o.statement ? readSetterFile(*o.statement) : embedded("problem_package/statement.txt");
+      o.statement ? readSetterFile(*o.statement) : carriedFile("problem_package/statement.txt");
   if (!source) return std::nullopt;
   std::string why;
   std::optional<std::vector<Block>> blocks = parseStatement(sourceFor(*source, facts), &why);

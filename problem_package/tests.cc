@@ -159,7 +159,9 @@ std::optional<Test> takeSample(const Options& o) {
     sample.name = o.sample->stem().string();
     if (!hasPlainName(sample) || !takeTest(o, sample)) return std::nullopt;
   } else {
-    sample.input = embedded("examples/pairs.txt");
+    std::optional<std::string> bundled = carriedFile("examples/pairs.txt");
+    if (!bundled) return std::nullopt;
+    sample.input = std::move(*bundled);
     if (!checkTest(o, sample)) return std::nullopt;
   }
   return sample;
