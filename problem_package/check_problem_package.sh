@@ -1,25 +1,37 @@
 #!/usr/bin/env bash
-# check_problem_package.sh BUILD_DIR: runs problem-package as a problem
-# setter does, on a table of test folders, and checks what it writes: every
-# file of the ICPC package, of the CMS task and of the DMOJ problem, the
-# answers against the built solver's, the validators built as a judge host
-# builds them (the output validator then runs the front ends' whole verdict
-# table), the submissions judged by checker-icpc, and a second run byte for
-# byte.
+# check_problem_package.sh BUILD_DIR [SECTION]...: runs problem-package as a
+# problem setter does and checks what a whole run shows: the command line
+# end to end (exit status, messages, nothing written on a refusal), OUT on
+# disk, and the package as the judges' own readers take it (unzip, PyYAML,
+# pdftotext, the validators built as a judge host builds them, the output
+# validator then running the front ends' whole verdict table, the
+# submissions judged by checker-icpc), and a second run byte for byte.
+# What each step writes is held by the unit tests. Each section runs on its
+# own (ctest runs them side by side); none given runs them all:
+#   icpc         the ICPC package and its zip on disk, where OUT may go
+#   validators   the ICPC package's validators, built and run
+#   submissions  the jury's submissions, judged
+#   cms          the CMS task, its checker and its PDF
+#   dmoj         the DMOJ folder and its checker
+#   inputs       the setter's inputs and options through the command line
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
+shift
+sections=("$@")
+[ ${#sections[@]} -gt 0 ] || sections=(icpc validators submissions cms dmoj inputs)
 tool=$build/judges/problem-package
 solver=$build/solver/solver
 icpc=$build/judges/checker-icpc
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+shut=
+trap 'rm -rf "$work"; [ -z "$shut" ] || { chmod -R u+rwx "$shut" && rm -rf "$shut"; }' EXIT
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
 crlf() { printf '%s\r\n' "$@"; }
 
-# make FOLDER FILE BYTES...: a test folder with the given files.
+# folder NAME: a test folder under the work folder.
 folder() { mkdir -p "$work/$1"; }
 
 folder valid
@@ -28,33 +40,17 @@ crlf 3 '1 2' '3 4' '4 3' >"$work/valid/cycle_apart.txt"
 crlf 2 '1 2' '2 1' >"$work/valid/no_root.in"
 crlf 1 '-7 -9' >"$work/valid/negative"
 folder lf_only && printf '3\n1 2\n1 3\n3 4\n' >"$work/lf_only/tree.in"
-folder bom && printf '\xEF\xBB\xBF1\r\n1 2\r\n' >"$work/bom/t.in"
-folder malformed && crlf 2 '1 2' '3 $G' >"$work/malformed/t.in"
 folder narrowing && crlf 2 '1 2' '65537 3' >"$work/narrowing/t.in" && crlf 1 '70000 5' >"$work/narrowing/u.in"
-folder empty
-folder twice && crlf 1 '1 2' >"$work/twice/a.in" && crlf 1 '2 1' >"$work/twice/a.txt"
-folder empty_test && : >"$work/empty_test/t.in"
-folder sample && crlf 1 '1 2' >"$work/sample/t.in" && crlf 1 '5 7' >"$work/bad@sample.txt"
-folder odd_name && crlf 1 '1 2' >"$work/odd_name/"$'a\e[2J\nb.in'
 folder hex && crlf 1 '$1 2' >"$work/hex/t.in"
-folder dot && crlf 1 '1 2' >"$work/dot/.hidden.in" && crlf 1 '2 1' >"$work/dot/t.in"
-folder case && crlf 1 '1 2' >"$work/case/a.in" && crlf 1 '2 1' >"$work/case/A.txt"
-folder device && crlf 1 '1 2' >"$work/device/con.in"
-folder fifo && crlf 1 '1 2' >"$work/fifo/a.in" && mkfifo "$work/fifo/t.in"
-folder dangling && crlf 1 '1 2' >"$work/dangling/a.in" && ln -s nowhere "$work/dangling/t.in"
-folder long && crlf 1 '1 2' >"$work/long/$(printf 'a%.0s' {1..201}).in"
-folder long200 && crlf 1 '1 2' >"$work/long200/$(printf 'a%.0s' {1..200}).in"
-folder zcase && crlf 1 '1 2' >"$work/zcase/Z.in" && crlf 1 '2 1' >"$work/zcase/z.txt"
-folder dash && crlf 1 '1 2' >"$work/dash/a.in" && crlf 1 '2 1' >"$work/dash/-rf.in"
-folder com0 && crlf 1 '1 2' >"$work/com0/COM0.in"
-folder loop && crlf 1 '1 2' >"$work/loop/a.in" && ln -s c.in "$work/loop/b.in" && ln -s b.in "$work/loop/c.in"
-crlf 1 '5 7' >"$work/.b.txt"
-folder sub && crlf 1 '1 2' >"$work/sub/t.in" && mkdir "$work/sub/generators"
 crlf 1 '5 7' >"$work/good_sample.txt"
+
+section_icpc() {
 # 32 768 tests are 65 536 entries, more than a zip holds: refused before
 # any is read (read, each empty test would be refused for its own sake).
 folder many && (cd "$work/many" && seq -f 't%g.in' 1 32768 | xargs touch)
 
+# A run end to end: its exit status, what it says, and nothing written
+# when it refuses (each refusal of a test is held by the unit tests).
 # The table: folder, extra options (WORK the work folder), exit status, a
 # text the messages hold.
 while IFS='|' read -r name options want text; do
@@ -68,29 +64,7 @@ while IFS='|' read -r name options want text; do
 done <<'TABLE'
 valid||0|wrote
 lf_only||1|fix: end every line with CR LF
-bom||1|byte-order mark
-malformed||1|the solver stops with a run-time error
-narrowing||1|[low-16]
-narrowing|--allow low-16|0|wrote
-empty||1|holds no test
-twice||1|is the test a too
-empty_test||1|[missing-count]
-sample|--sample WORK/bad@sample.txt|1|a test's name takes only letters
-sample|--sample WORK/.b.txt|1|.b.txt: refused: a test's name takes only letters, digits, '_', '-' and '.', and starts with neither '.' nor '-'
-odd_name||1|odd_name/a\x1B[2J\x0Ab.in: refused: a test's name takes only letters
-dot||0|dot/.hidden.in: skipped: a hidden file is no test
-case||1|case/a.in: refused: its name differs from the test
-device||1|con.in: refused: the name is one Windows keeps for a device
-fifo||1|fifo/t.in: refused: a named pipe, not a test file
-dangling||1|dangling/t.in: refused: a link to nothing
-loop||1|loop/b.in: refused: a loop of links, not a test file
-long||1|refused: a test's name is at most 200 bytes long
-long200|--no-submissions|0|wrote
-zcase||1|zcase/z.txt: refused: its name differs from the test
-dash||1|dash/-rf.in: refused: a test's name takes only letters, digits, '_', '-' and '.', and starts with neither '.' nor '-'
-com0||1|com0/COM0.in: refused: the name is one Windows keeps for a device
-sub||0|sub/generators: skipped: a folder is no test
-valid|--sample WORK/good_sample.txt|0|wrote
+valid|--sample WORK/good_sample.txt --no-submissions|0|wrote
 many||1|out-many.zip: 65536 files are more than a zip holds (65534)
 TABLE
 
@@ -103,11 +77,6 @@ expected=$(printf '%s\n' .problem-package.sha256 problem.yaml domjudge-problem.i
   output_validators/checker_icpc/checker_icpc.cc input_validators/testlint_icpc/testlint_icpc.cc | LC_ALL=C sort)
 got=$(cd "$pkg" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$got" = "$expected" ] || fail "package files: $(diff <(echo "$expected") <(echo "$got") | grep '^[<>]' | tr '\n' ' ')"
-[ "$(cat "$pkg/problem.yaml")" = $'name: "Root Check"\nvalidation: "custom"\nlimits:\n  time_limit: 1' ] ||
-  fail "problem.yaml: $(cat "$pkg/problem.yaml")"
-# DOMjudge 9.0 reads the time limit from these two alone.
-[ "$(cat "$pkg/domjudge-problem.ini")" = 'timelimit = 1' ] || fail "domjudge-problem.ini: $(cat "$pkg/domjudge-problem.ini")"
-[ "$(cat "$pkg/.timelimit")" = 1 ] || fail ".timelimit: $(cat "$pkg/.timelimit")"
 # The statement: the LaTeX leaves the sample to Kattis; the HTML shows it.
 grep -qxF '\problemname{Root Check}' "$pkg/problem_statement/problem.en.tex" || fail "problem.en.tex: no title"
 grep -q 'Sample' "$pkg/problem_statement/problem.en.tex" && fail "problem.en.tex shows the sample Kattis adds"
@@ -185,9 +154,16 @@ withSample=$work/out-valid-options
 cmp -s "$work/good_sample.txt" "$withSample/data/sample/good_sample.in" &&
   [ "$(od -An -c "$withSample/data/sample/good_sample.ans" | tr -s ' ')" = " 2 5 \r \n" ] ||
   fail "the sample given: $(ls "$withSample/data/sample")"
+}
 
+section_validators() {
 # The validators, built as DOMjudge builds them: the folder copied flat out
 # of the zip, no build script, one command line; and with clang.
+pkg=$work/out-valid
+narrow=$work/out-narrowing
+"$tool" --format icpc --tests "$work/valid" --out "$pkg" --no-submissions >/dev/null 2>&1 || fail "icpc: not written"
+"$tool" --format icpc --tests "$work/narrowing" --out "$narrow" --allow low-16 --no-submissions >/dev/null 2>&1 ||
+  fail "icpc --allow low-16: not written"
 build_flat() { # ZIP FOLDER DEST COMPILER: the validator in FOLDER of ZIP, built as DEST/run
   mkdir -p "$3" && unzip -j -q "$1" "$2/*" -d "$3" &&
     (cd "$3" && [ "$(ls)" = "$(ls ./*.cc | sed 's|^\./||')" ] && $4 -Wall -Wextra -Werror -O2 -std=gnu++20 ./*.cc -o run)
@@ -217,7 +193,6 @@ for compiler in g++ clang++; do
 done
 # A package made with --allow passes its own input validator, which takes
 # the kinds with no argument.
-narrow=$work/out-narrowing-options
 build_flat "$narrow.zip" input_validators/testlint_icpc "$work/judge/narrow" g++ ||
   fail "the input validator of --allow does not build"
 for t in "$narrow"/data/secret/*.in; do
@@ -226,8 +201,12 @@ for t in "$narrow"/data/secret/*.in; do
   cmp -s <("$work/judge/narrow/run" <"$t") <("$build/judges/testlint-icpc" --allow low-16 <"$t") ||
     fail "the input validator of --allow is not testlint-icpc --allow low-16 on $(basename "$t")"
 done
+}
 
+section_submissions() {
 # The submissions, judged by the built checker-icpc on every test.
+pkg=$work/out-valid
+"$tool" --format icpc --tests "$work/valid" --out "$pkg" >/dev/null 2>&1 || fail "icpc: not written"
 mkdir -p "$work/fb" "$work/bin"
 for s in "$pkg"/submissions/*/*.cpp; do
   ${CXX:-g++} -O2 -std=gnu++20 -o "$work/bin/s" "$s" 2>/dev/null || { fail "$s does not build"; continue; }
@@ -243,7 +222,34 @@ for s in "$pkg"/submissions/*/*.cpp; do
   esac
 done
 
-# The CMS task folder: the sample is testcase 0, the tests follow by name.
+
+# A number in the solver's $ notation is a warning; allowed, the accepted
+# submission reads it otherwise, and both formats refuse the test for that.
+got=$("$tool" --format icpc --tests "$work/hex" --out "$work/limits" 2>&1) && code=0 || code=$?
+[ "$code" = 1 ] && grep -qF "[hex-number]" <<<"$got" || fail "a hexadecimal number taken: $got"
+for format in icpc cms; do
+  got=$("$tool" --format $format --tests "$work/hex" --out "$work/limits" --allow hex-number 2>&1) && code=0 || code=$?
+  [ "$code" = 1 ] && grep -qF "root_check.cpp gives a wrong answer on the test t" <<<"$got" || fail "$format takes a test the accepted submission fails: $got"
+  [ -e "$work/limits" ] && fail "$format: refused, but written"
+done
+
+
+# Without a compiler the package is not written, unless the setter says
+# --no-submissions; a submission that runs on past the time limit is
+# stopped there and named.
+got=$(CXX=false "$tool" --format icpc --tests "$work/valid" --out "$work/nocc" 2>&1) && fail "written without a compiler"
+grep -qF "root_check.cpp does not build with false" <<<"$got" || fail "no reason without a compiler: $got"
+CXX=false "$tool" --format icpc --tests "$work/valid" --out "$work/nocc" --no-submissions >/dev/null 2>&1 &&
+  [ ! -e "$work/nocc/submissions" ] || fail "--no-submissions: $(ls "$work/nocc")"
+folder endless && crlf 3 '1 2' '1 3' '3 4' >"$work/endless/tree.in" && printf '2147483647\r\n' >"$work/endless/long.in"
+got=$("$tool" --format icpc --tests "$work/endless" --out "$work/endless-out" --allow low-16 2>&1) ||
+  fail "a test a wrong submission runs long on: $got"
+grep -qF "trusts_a_tree.cpp runs over the time limit on the test long" <<<"$got" || fail "no word of the time limit: $got"
+}
+
+section_cms() {
+# The CMS task folder: the sample is testcase 0, the tests follow by name
+# (task.yaml as CMS reads it is in the inputs section).
 cms=$work/cms
 # It runs the submissions in a work folder of its own in TMPDIR, which
 # holds the answers: it removes it at its end, and removes, naming it, one
@@ -254,20 +260,6 @@ got=$(TMPDIR=$work/tmp "$tool" --format cms --tests "$work/valid" --out "$cms" -
 grep -qxF "problem-package: removed $work/tmp/problem-package-999999999-Ab12Cd, the work folder of a stopped run" \
   <<<"$got" && [ "$(ls "$work/tmp")" = "problem-package-$$-Ab12Cd" ] ||
   fail "the work folders in TMPDIR: $(ls "$work/tmp"): $got"
-[ "$(cat "$cms/task.yaml")" = "name: \"rootcheck\"
-title: \"Root Check\"
-primary_language: \"en\"
-time_limit: 2.5
-memory_limit: 256
-n_input: 5
-infile: \"\"
-outfile: \"\"
-token_mode: \"disabled\"
-score_mode: \"max\"
-feedback_level: \"full\"
-public_testcases: \"all\"" ] || fail "task.yaml: $(cat "$cms/task.yaml")"
-[ "$(cat "$cms/testcases.txt")" = $'000 1\n001 cycle_apart\n002 negative\n003 no_root\n004 tree' ] ||
-  fail "testcases.txt: $(cat "$cms/testcases.txt")"
 cmp -s "$cms/input/input0.txt" "$root/examples/pairs.txt" || fail "cms: input0 is not the sample"
 cmp -s "$cms/input/input1.txt" "$work/valid/cycle_apart.txt" || fail "cms: input1 is not the first test by name"
 cmp -s <("$solver" <"$work/valid/tree.in") "$cms/output/output4.txt" || fail "cms: output4 is not the solver's"
@@ -334,31 +326,19 @@ else
 fi
 # Only the sample public, with --public sample; the sample given is testcase 0.
 "$tool" --format cms --tests "$work/valid" --out "$work/cms-sample" --public sample --sample "$work/good_sample.txt" \
-  >/dev/null 2>&1 || fail "cms --public sample: not written"
+  --no-submissions >/dev/null 2>&1 || fail "cms --public sample: not written"
 grep -qx 'public_testcases: "0"' "$work/cms-sample/task.yaml" || fail "cms --public sample: $(cat "$work/cms-sample/task.yaml")"
 head -1 "$work/cms-sample/testcases.txt" | grep -qx '000 good_sample' || fail "cms: the sample given is not testcase 0"
+}
 
-# The DMOJ problem folder: the sample and the tests as its cases, the
-# bridged checker built from the one-file source with its report on
-# standard output (DMOJ's feedback), what to set on the site.
+section_dmoj() {
+# The DMOJ problem folder on disk: the sample and the tests as its cases,
+# the bridged checker built from the one-file source with its report on
+# standard output (DMOJ's feedback), the problem's code from OUT's name.
 dmoj=$work/dmoj/rootcheck
 mkdir "$work/dmoj"
 "$tool" --format dmoj --tests "$work/valid" --out "$dmoj/" --time-limit 2.5 --memory-limit 512 --points 3 >/dev/null 2>&1 ||
   fail "dmoj: not written"
-[ "$(cat "$dmoj/init.yml")" = 'binary_data: true
-checker:
-  name: "bridged"
-  args:
-    files: "checker-testlib.cc"
-    lang: "CPP20"
-    type: "testlib"
-    args_format_string: "{input_file} {output_file} {answer_file} /dev/stdout"
-test_cases:
-- {in: "sample/1.in", out: "sample/1.out", points: 3}
-- {in: "tests/cycle_apart.in", out: "tests/cycle_apart.out", points: 3}
-- {in: "tests/negative.in", out: "tests/negative.out", points: 3}
-- {in: "tests/no_root.in", out: "tests/no_root.out", points: 3}
-- {in: "tests/tree.in", out: "tests/tree.out", points: 3}' ] || fail "dmoj init.yml: $(cat "$dmoj/init.yml")"
 expected=$(printf '%s\n' .problem-package.sha256 init.yml checker-testlib.cc site-settings.txt statement.html \
   sample/1.{in,out} tests/{cycle_apart,negative,no_root,tree}.{in,out} \
   submissions/accepted/root_check.cpp submissions/wrong_answer/{also_checks_connectivity,trusts_a_tree}.cpp | LC_ALL=C sort)
@@ -371,14 +351,8 @@ for t in "$work"/valid/*; do
   cmp -s <("$solver" <"$t") "$dmoj/tests/$n.out" || fail "dmoj: $n.out is not the solver's answer"
 done
 cmp -s "$dmoj/checker-testlib.cc" "$build/single/checker-testlib.cc" || fail "dmoj: the checker is not the one-file source"
-settings=$(cat "$dmoj/site-settings.txt")
-for text in 'make the problem with the code rootcheck' 'Problem name:          Root Check' \
-  'Time limit:            2.5 (seconds)' 'Memory limit:          524288 (KB, that is 512 MiB)' \
-  "Allows partial points: yes, for each case's points (5 cases, 3 points each, 15 in all);" 'CPP20 executor' \
-  'submissions/accepted/root_check.cpp: AC, every point' \
-  'submissions/wrong_answer/trusts_a_tree.cpp: WA, told apart by a list that is not a tree'; do
-  grep -qF -- "$text" <<<"$settings" || fail "site-settings.txt has no \"$text\": $settings"
-done
+grep -qF 'make the problem with the code rootcheck' "$dmoj/site-settings.txt" ||
+  fail "site-settings.txt is not for the code rootcheck: $(cat "$dmoj/site-settings.txt")"
 # The checker as DMOJ runs it: built with its CPP20 executor's command line,
 # the files as init.yml's arguments name them, standard output the feedback.
 mkdir -p "$work/dmoj-checker"
@@ -398,9 +372,11 @@ TABLE
 got=$("$tool" --format dmoj --tests "$work/valid" --out "$work/dmoj/root-check" 2>&1) && fail "dmoj: a folder not named as a code"
 grep -qF "a DMOJ problem folder is named for the problem's code" <<<"$got" && [ ! -e "$work/dmoj/root-check" ] ||
   fail "dmoj: no reason for the folder's name: $got"
+}
 
-# Limits that a judge would refuse at import, and the same tests refused in
-# both formats (the CMS path runs the submissions too).
+section_inputs() {
+# A limit refused on the command line: status 2, nothing written (each
+# refusal's reason is held by the unit tests).
 while IFS='|' read -r format options want text; do
   # shellcheck disable=SC2086
   got=$("$tool" --format "$format" --tests "$work/valid" --out "$work/limits" $options 2>&1) && code=0 || code=$?
@@ -409,30 +385,13 @@ while IFS='|' read -r format options want text; do
   rm -rf "$work/limits" "$work/limits.zip"
 done <<'TABLE'
 cms|--time-limit 0|2|--time-limit 0: the limit must be more than 0 seconds
-icpc|--time-limit 0.0|2|the limit must be more than 0 seconds
-cms|--time-limit 010|2|the limit must be a number with no leading zero
-cms|--time-limit abc|2|the limit must be a number of seconds
-cms|--memory-limit 0|2|the limit must be more than 0 MiB
-cms|--memory-limit 256.0|2|the limit must be a whole number of MiB
-cms|--memory-limit 0.5|2|the limit must be a whole number of MiB
-cms|--memory-limit 0256|2|the limit must be a number with no leading zero
-cms|--public some|2|--public some: it takes all or sample
+icpc|--memory-limit 0256|2|the limit must be a number with no leading zero
 TABLE
-# A number in the solver's $ notation is a warning; allowed, the accepted
-# submission reads it otherwise, and both formats refuse the test for that.
-got=$("$tool" --format icpc --tests "$work/hex" --out "$work/limits" 2>&1) && code=0 || code=$?
-[ "$code" = 1 ] && grep -qF "[hex-number]" <<<"$got" || fail "a hexadecimal number taken: $got"
-for format in icpc cms; do
-  got=$("$tool" --format $format --tests "$work/hex" --out "$work/limits" --allow hex-number 2>&1) && code=0 || code=$?
-  [ "$code" = 1 ] && grep -qF "root_check.cpp gives a wrong answer on the test t" <<<"$got" || fail "$format takes a test the accepted submission fails: $got"
-  [ -e "$work/limits" ] && fail "$format: refused, but written"
-done
 
 # A test the system will not show (a link into a folder closed to the
 # user) is refused with the system's reason, not called a link to nothing.
 # Root sees through a folder's mode: root runs it as nobody.
 shut=$(mktemp -d)
-trap 'rm -rf "$work"; chmod -R u+rwx "$shut" && rm -rf "$shut"' EXIT
 chmod 755 "$shut" && mkdir "$shut/tests" "$shut/closed"
 crlf 1 '1 2' >"$shut/tests/a.in" && crlf 1 '2 1' >"$shut/closed/t.in" && ln -s ../closed/t.in "$shut/tests/t.in"
 chmod 000 "$shut/closed"
@@ -464,7 +423,7 @@ cms|--checker $build/e2e/e2e_test|e2e_test is dynamically linked: it needs the p
 TABLE
 
 # A sample given on a pipe is read once and kept.
-"$tool" --format icpc --tests "$work/valid" --out "$work/piped" --sample <(crlf 1 '5 7') >/dev/null 2>&1 &&
+"$tool" --format icpc --tests "$work/valid" --out "$work/piped" --sample <(crlf 1 '5 7') --no-submissions >/dev/null 2>&1 &&
   [ "$(od -An -c "$work/piped/data/sample/"*.in | tr -s ' ')" = " 1 \r \n 5 7 \r \n" ] ||
   fail "a sample on a pipe: $(ls "$work/piped/data/sample" 2>&1)"
 
@@ -474,7 +433,7 @@ TABLE
 folder wide && { echo 2000; for i in $(seq 1 2000); do echo "0 $i"; done; } | sed 's/$/\r/' >"$work/wide/t.in"
 while IFS='|' read -r name options says; do
   # shellcheck disable=SC2086
-  "$tool" --format icpc --tests "$work/$name" --out "$work/statement-$name" $options >/dev/null 2>&1 ||
+  "$tool" --format icpc --tests "$work/$name" --out "$work/statement-$name" $options --no-submissions >/dev/null 2>&1 ||
     fail "statement for $name: not written"
   html=$(tr '\n' ' ' <"$work/statement-$name/problem_statement/problem.html")
   while IFS= read -r -d '|' text; do
@@ -494,16 +453,10 @@ grep -qF 'At most 2000 distinct' "$work/statement-wide/problem_statement/problem
 # title, the licence and its owner, the CMS name, the statement's source.
 printf 'Mine\r\n\r\nA test set of my own.\r\n' >"$work/mine.txt"
 "$tool" --format icpc --tests "$work/valid" --out "$work/own" --title 'Root: "Check"' --license cc0 \
-  --rights-owner 'A. Setter' --statement "$work/mine.txt" >/dev/null 2>&1 || fail "own: not written"
-[ "$(cat "$work/own/problem.yaml")" = $'name: "Root: \\"Check\\""\nlicense: "cc0"\nrights_owner: "A. Setter"\nvalidation: "custom"\nlimits:\n  time_limit: 1' ] ||
-  fail "own problem.yaml: $(cat "$work/own/problem.yaml")"
+  --rights-owner 'A. Setter' --statement "$work/mine.txt" --no-submissions >/dev/null 2>&1 || fail "own: not written"
 grep -qF '<p>A test set of my own.</p>' "$work/own/problem_statement/problem.html" || fail "own statement not used"
-"$tool" --format cms --tests "$work/valid" --out "$work/own-cms" --name my_task >/dev/null 2>&1 &&
+"$tool" --format cms --tests "$work/valid" --out "$work/own-cms" --name my_task --no-submissions >/dev/null 2>&1 &&
   grep -qx 'name: "my_task"' "$work/own-cms/task.yaml" || fail "cms --name: $(head -2 "$work/own-cms/task.yaml")"
-# A backslash is written escaped, so that YAML reads it as it is.
-"$tool" --format icpc --tests "$work/valid" --out "$work/backslash" --title 'Roots\by value' --no-submissions \
-  >/dev/null 2>&1 && [ "$(head -1 "$work/backslash/problem.yaml")" = 'name: "Roots\\by value"' ] ||
-  fail "a title with a backslash: $(head -1 "$work/backslash/problem.yaml")"
 # Both YAML files as problemtools and CMS read them, with Python's yaml:
 # each text is the string given (a title "null", "Yes" or "off", a name
 # "0777" or "true"), each limit a number.
@@ -543,18 +496,19 @@ fi
 got=$("$tool" --format icpc --tests "$work/valid" --out "$work/own" --statement "$work/valid" 2>&1) &&
   fail "a folder taken as the statement"
 grep -qF "cannot be read" <<<"$got" || fail "no reason for a statement that cannot be read: $got"
+}
 
-# Without a compiler the package is not written, unless the setter says
-# --no-submissions; a submission that runs on past the time limit is
-# stopped there and named.
-got=$(CXX=false "$tool" --format icpc --tests "$work/valid" --out "$work/nocc" 2>&1) && fail "written without a compiler"
-grep -qF "root_check.cpp does not build with false" <<<"$got" || fail "no reason without a compiler: $got"
-CXX=false "$tool" --format icpc --tests "$work/valid" --out "$work/nocc" --no-submissions >/dev/null 2>&1 &&
-  [ ! -e "$work/nocc/submissions" ] || fail "--no-submissions: $(ls "$work/nocc")"
-folder endless && crlf 3 '1 2' '1 3' '3 4' >"$work/endless/tree.in" && printf '2147483647\r\n' >"$work/endless/long.in"
-got=$("$tool" --format icpc --tests "$work/endless" --out "$work/endless-out" --allow low-16 2>&1) ||
-  fail "a test a wrong submission runs long on: $got"
-grep -qF "trusts_a_tree.cpp runs over the time limit on the test long" <<<"$got" || fail "no word of the time limit: $got"
+for section in "${sections[@]}"; do
+  case $section in
+    icpc) section_icpc ;;
+    validators) section_validators ;;
+    submissions) section_submissions ;;
+    cms) section_cms ;;
+    dmoj) section_dmoj ;;
+    inputs) section_inputs ;;
+    *) echo "FAIL: no section $section"; exit 2 ;;
+  esac
+done
 
-[ "$status" = 0 ] && echo "problem-package: every check passed"
+[ "$status" = 0 ] && echo "problem-package: every check passed (${sections[*]})"
 exit $status
