@@ -1,3 +1,6 @@
+// The table of formats. A new format is its builder, in a file and a
+// library of its own declared in formats.h, and a row here: options
+// parsing, the help, main and the OUT plan take it from the row.
 #include "problem_package/formats.h"
 
 namespace problem_package {
