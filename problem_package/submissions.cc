@@ -3,15 +3,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,188 +24,6 @@ namespace problem_package {
 namespace {
 
 namespace fs = std::filesystem;
-
-// How a run ended.
-struct Run {
-  int status = -1;       // the exit status, or -1 when it did not exit
-  int signal = 0;        // the signal that ended it, when one did
-  bool tooLong = false;  // over the time limit, in processor time or, when stalled, in wall time
-  int startError = 0;    // the error number that kept the program from starting, if one did
-};
-
-// Where a run's standard streams go: the files at these paths.
-struct Streams {
-  fs::path in;
-  fs::path out;
-  fs::path err;  // the same path as `out`: the same open file
-};
-
-// The process group of the run under way, for the handler below.
-volatile sig_atomic_t runningGroup = 0;
-
-// A signal that ends the tool ends the run's group first: the group is not
-// the terminal's, so an interrupt would not reach it.
-extern "C" void killGroupAndEnd(int signal) {
-  const pid_t group = runningGroup;
-  if (group > 0) ::kill(-group, SIGKILL);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// While it lives, the ending signals that the tool does not ignore kill the
-// group first; then their handlers are as they were.
-class GroupGuard {
- public:
-  explicit GroupGuard(pid_t group) {
-    runningGroup = group;
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-      struct sigaction action {};
-      action.sa_handler = killGroupAndEnd;
-      ::sigemptyset(&action.sa_mask);
-      ::sigaction(kEndingSignals[i], nullptr, &old_[i]);
-      if (old_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &action, nullptr);
-    }
-  }
-  ~GroupGuard() {
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &old_[i], nullptr);
-    runningGroup = 0;
-  }
-  GroupGuard(const GroupGuard&) = delete;
-  GroupGuard& operator=(const GroupGuard&) = delete;
-
- private:
-  struct sigaction old_[std::size(kEndingSignals)] {};
-};
-
-void setLimit(int resource, rlim_t soft, rlim_t hard) {
-  const rlimit l = {soft, hard};
-  ::setrlimit(resource, &l);
-}
-
-// The child's side: a group of its own, the streams, the folder, the
-// limits, no other file of the tool's, then the program. When any of it
-// fails, the error number goes to the tool through `report`, which the
-// program's start closes.
-[[noreturn]] void becomeRun(char* const* argv, const Streams& s, const fs::path& folder, const RunLimits& limits,
-                            pid_t tool, int report) {
-  const auto fail = [&report] {
-    const int error = errno;
-    [[maybe_unused]] const ssize_t told = ::write(report, &error, sizeof error);
-    ::_exit(127);
-  };
-  // Above the standard streams, whatever the tool had open there.
-  report = ::fcntl(report, F_DUPFD_CLOEXEC, 3);
-  if (report < 0) ::_exit(127);
-  ::setpgid(0, 0);
-  // Killed with the tool, should it die without its handlers.
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != tool) ::_exit(127);
-  sigset_t none;
-  ::sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  // As a judge runs it: with the signals this tool ignores at their defaults.
-  ::signal(SIGPIPE, SIG_DFL);
-  ::signal(SIGXFSZ, SIG_DFL);
-  // Open where the lowest free numbers are (one of the standard streams'
-  // when the tool has it closed): the copies below are the streams, and
-  // the rest is closed.
-  const int in = ::open(s.in.c_str(), O_RDONLY);
-  const int out = ::open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err = s.err == s.out ? out : ::open(s.err.c_str(), O_WRONLY);
-  if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) fail();
-  if (::chdir(folder.c_str()) != 0) fail();
-  if (limits.seconds > 0) {
-    // The system stops it a second after the limit, however it spends it.
-    const auto seconds = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
-    setLimit(RLIMIT_CPU, seconds, seconds + 1);
-  }
-  if (limits.addressSpace > 0) setLimit(RLIMIT_AS, limits.addressSpace, limits.addressSpace);
-  if (limits.fileSize > 0) setLimit(RLIMIT_FSIZE, limits.fileSize, limits.fileSize);
-  setLimit(RLIMIT_CORE, 0, 0);
-  if (report > 3) ::close_range(3, static_cast<unsigned>(report) - 1, 0);
-  ::close_range(static_cast<unsigned>(report) + 1, ~0U, 0);
-  ::execvp(argv[0], argv);
-  fail();
-  ::_exit(127);
-}
-
-// Kills every process left in the group and reaps each: the tool is their
-// subreaper, so that those whose parent died are its children too.
-void endGroup(pid_t group) {
-  ::kill(-group, SIGKILL);
-  while (::waitpid(-group, nullptr, 0) > 0 || errno == EINTR) {
-  }
-}
-
-double secondsSince(const timespec& start) {
-  timespec now;
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec - start.tv_sec) + static_cast<double>(now.tv_nsec - start.tv_nsec) / 1e9;
-}
-
-// Runs a program, in a process group of its own with the folder as its
-// current folder, within the limits. With a time limit, it may use that
-// many seconds of processor time, and is stopped at twice that in wall
-// time (a program that waits uses none). When its first process ends, or
-// is stopped, every process of the group is killed and reaped.
-Run runProgram(const std::vector<std::string>& argv, const Streams& streams, const fs::path& folder,
-               const RunLimits& limits) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-  const pid_t tool = ::getpid();
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return {-1, 0, false, errno};
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    const int error = errno;
-    ::close(report[0]);
-    ::close(report[1]);
-    return {-1, 0, false, error};
-  }
-  if (pid == 0) becomeRun(args.data(), streams, folder, limits, tool, report[1]);
-  ::setpgid(pid, pid);  // the child does it too: whichever runs first
-  const GroupGuard guard(pid);
-  ::close(report[1]);
-  int startError = 0;
-  ssize_t told;
-  while ((told = ::read(report[0], &startError, sizeof startError)) < 0 && errno == EINTR) {
-  }
-  ::close(report[0]);
-  if (told > 0) {
-    endGroup(pid);
-    return {-1, 0, false, startError};
-  }
-  timespec start;
-  ::clock_gettime(CLOCK_MONOTONIC, &start);
-  const bool timed = limits.seconds > 0;
-  int raw = 0;
-  rusage usage{};
-  for (;;) {
-    const pid_t done = ::wait4(pid, &raw, timed ? WNOHANG : 0, &usage);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) {
-      endGroup(pid);
-      return {};
-    }
-    if (timed && secondsSince(start) > 2 * limits.seconds + 1) {
-      endGroup(pid);
-      return {-1, SIGKILL, true};
-    }
-    if (done == 0) {
-      const timespec pause = {0, 5'000'000};  // 5 ms between looks
-      ::nanosleep(&pause, nullptr);
-    }
-  }
-  endGroup(pid);
-  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, WIFSIGNALED(raw) ? WTERMSIG(raw) : 0,
-          timed && (cpu > limits.seconds || (WIFSIGNALED(raw) && WTERMSIG(raw) == SIGXCPU))};
-}
 
 // An empty folder at `path`, whatever was there.
 bool freshFolder(const fs::path& path) {
@@ -243,10 +56,10 @@ std::string answerText(const checker::Number (&numbers)[2]) {
 }
 
 // How a run that did not pass failed, or nothing when it passed.
-std::string failureOf(const Run& run, const RunLimits& limits, const fs::path& out, const fs::path& answer,
+std::string failureOf(const RunOutcome& run, const RunLimits& limits, const fs::path& out, const fs::path& answer,
                       checker::Verdict& verdict) {
   if (run.startError != 0) return std::string("cannot be started: ") + std::strerror(run.startError);
-  if (run.tooLong) return "runs over the time limit";
+  if (overTime(run, limits)) return "runs over the time limit";
   if (run.signal == SIGXFSZ && limits.fileSize > 0) {
     return "writes more than " + sizeText(limits.fileSize) + " of output";
   }
@@ -342,6 +155,12 @@ Files bundledSubmissions() {
 }
 
 std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Test>& tests, const Judging& judging) {
+  ProcessRunner processes;
+  return checkSubmissions(sources, tests, judging, processes);
+}
+
+std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Test>& tests, const Judging& judging,
+                                      Runner& runner) {
   Files kept = sources;
   removeStoppedRunsWork(judging.workParent);
   std::string pattern =
@@ -403,13 +222,13 @@ std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Te
     compile.insert(compile.end(), {"-o", program.string(), source.string()});
     const fs::path errors = work / "compiler.txt";
     if (!startFresh()) return std::nullopt;
-    const Run built = runProgram(compile, {"/dev/null", errors, errors}, folder, judging.compile);
+    const RunOutcome built = runner.run(compile, {"/dev/null", errors, errors}, folder, judging.compile);
     if (built.status != 0) {
       constexpr std::size_t kShown = 64 << 10;  // of the compiler's messages
       std::string said = fileStart(errors, kShown + 1);
       if (said.size() > kShown) said.replace(kShown, std::string::npos, "\n...\n");
       char why[128] = "";
-      if (built.tooLong) std::snprintf(why, sizeof why, " within %g seconds", judging.compile.seconds);
+      if (overTime(built, judging.compile)) std::snprintf(why, sizeof why, " within %g seconds", judging.compile.seconds);
       if (built.startError != 0) {
         std::snprintf(why, sizeof why, ": it cannot be started (%s)", std::strerror(built.startError));
       }
@@ -425,7 +244,7 @@ std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Te
     checker::Verdict verdict{};
     for (std::size_t k = 0; k < tests.size() && failure.empty(); ++k) {
       if (!startFresh()) return std::nullopt;
-      const Run run = runProgram({program.string()}, {inputPath(k), out, "/dev/null"}, folder, judging.run);
+      const RunOutcome run = runner.run({program.string()}, {inputPath(k), out, "/dev/null"}, folder, judging.run);
       failure = failureOf(run, judging.run, out, answerPath(k), verdict);
       if (!failure.empty()) failedOn = k;
     }

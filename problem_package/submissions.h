@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "problem_package/out_folder.h"
+#include "problem_package/program_run.h"
 #include "problem_package/tests.h"
 
 namespace problem_package {
@@ -16,14 +17,6 @@ namespace problem_package {
 // The command line a judge host compiles a C++ submission with, after the
 // compiler's name.
 inline constexpr const char* kJudgeCompileFlags[] = {"-O2", "-std=gnu++20"};
-
-// What one process and everything it starts may take, as a judge's sandbox
-// sets it; 0 is no limit.
-struct RunLimits {
-  double seconds = 0;              // processor time; stopped at twice it, and a second, in wall time
-  std::uint64_t addressSpace = 0;  // bytes of address space of each process
-  std::uint64_t fileSize = 0;      // bytes any file it writes may grow to
-};
 
 // How the submissions are built and run.
 struct Judging {
@@ -58,7 +51,16 @@ Files bundledSubmissions();
 // tool's open but its standard input, output (a file) and error; when it
 // ends, or is stopped at its limit, the whole group is killed and every
 // process of it reaped before the next starts, so none outlives the call.
+// The runs are one at a time, each submission's on the tests in order, so
+// that neither a result nor a wall-time stop depends on other runs.
 std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Test>& tests, const Judging& judging);
+
+// The same, each compile and run made by `runner`: the compile as
+// {compiler, flags..., "-o", PROGRAM, SOURCE} with its messages into the
+// output, a run as {PROGRAM} with the test as its input. Every file is in
+// the work folder, which is gone when it returns.
+std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Test>& tests, const Judging& judging,
+                                      Runner& runner);
 
 // What kind of test tells a wrong submission from a right answer, as its
 // source says on the line "// Told apart by: ...".
