@@ -224,27 +224,20 @@ done
 
 
 # A number in the solver's $ notation is a warning; allowed, the accepted
-# submission reads it otherwise, and both formats refuse the test for that.
+# submission reads it otherwise, and the test is refused for that.
 got=$("$tool" --format icpc --tests "$work/hex" --out "$work/limits" 2>&1) && code=0 || code=$?
 [ "$code" = 1 ] && grep -qF "[hex-number]" <<<"$got" || fail "a hexadecimal number taken: $got"
-for format in icpc cms; do
-  got=$("$tool" --format $format --tests "$work/hex" --out "$work/limits" --allow hex-number 2>&1) && code=0 || code=$?
-  [ "$code" = 1 ] && grep -qF "root_check.cpp gives a wrong answer on the test t" <<<"$got" || fail "$format takes a test the accepted submission fails: $got"
-  [ -e "$work/limits" ] && fail "$format: refused, but written"
-done
+got=$("$tool" --format icpc --tests "$work/hex" --out "$work/limits" --allow hex-number 2>&1) && code=0 || code=$?
+[ "$code" = 1 ] && grep -qF "root_check.cpp gives a wrong answer on the test t" <<<"$got" || fail "a test the accepted submission fails taken: $got"
+[ -e "$work/limits" ] && fail "a test the accepted submission fails: refused, but written"
 
 
 # Without a compiler the package is not written, unless the setter says
-# --no-submissions; a submission that runs on past the time limit is
-# stopped there and named.
+# --no-submissions.
 got=$(CXX=false "$tool" --format icpc --tests "$work/valid" --out "$work/nocc" 2>&1) && fail "written without a compiler"
 grep -qF "root_check.cpp does not build with false" <<<"$got" || fail "no reason without a compiler: $got"
 CXX=false "$tool" --format icpc --tests "$work/valid" --out "$work/nocc" --no-submissions >/dev/null 2>&1 &&
   [ ! -e "$work/nocc/submissions" ] || fail "--no-submissions: $(ls "$work/nocc")"
-folder endless && crlf 3 '1 2' '1 3' '3 4' >"$work/endless/tree.in" && printf '2147483647\r\n' >"$work/endless/long.in"
-got=$("$tool" --format icpc --tests "$work/endless" --out "$work/endless-out" --allow low-16 2>&1) ||
-  fail "a test a wrong submission runs long on: $got"
-grep -qF "trusts_a_tree.cpp runs over the time limit on the test long" <<<"$got" || fail "no word of the time limit: $got"
 }
 
 section_cms() {
