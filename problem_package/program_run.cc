@@ -71,6 +71,32 @@ class GroupGuard {
   struct sigaction old_[std::size(kEndingSignals)] {};
 };
 
+// While it lives, a child's end leaves its status to be waited for, even
+// when the tool was started with SIGCHLD ignored (which has the system reap
+// children unseen): at the default; then as it was. Made before the child,
+// which may end at once, and which starts with the default too.
+class ChildStatusKept {
+ public:
+  ChildStatusKept() {
+    ::sigaction(SIGCHLD, nullptr, &old_);
+    if (old_.sa_handler == SIG_IGN || (old_.sa_flags & SA_NOCLDWAIT) != 0) {
+      struct sigaction keep {};
+      keep.sa_handler = SIG_DFL;
+      ::sigemptyset(&keep.sa_mask);
+      changed_ = ::sigaction(SIGCHLD, &keep, nullptr) == 0;
+    }
+  }
+  ~ChildStatusKept() {
+    if (changed_) ::sigaction(SIGCHLD, &old_, nullptr);
+  }
+  ChildStatusKept(const ChildStatusKept&) = delete;
+  ChildStatusKept& operator=(const ChildStatusKept&) = delete;
+
+ private:
+  struct sigaction old_ {};
+  bool changed_ = false;
+};
+
 void setLimit(int resource, rlim_t soft, rlim_t hard) {
   const rlimit l = {soft, hard};
   ::setrlimit(resource, &l);
@@ -156,6 +182,7 @@ RunOutcome ProcessRunner::run(const std::vector<std::string>& argv, const Stream
   args.push_back(nullptr);
   ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   const pid_t tool = ::getpid();
+  const ChildStatusKept kept;
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return {.startError = errno};
   const pid_t pid = ::fork();

@@ -84,6 +84,21 @@ TEST_F(ProcessRunnerTest, ARunEndsAsTheSystemTellsIt) {
   ::setrlimit(RLIMIT_CORE, &core);
 }
 
+// Started with SIGCHLD ignored, which has the system reap children unseen,
+// the tool still learns how a run ended.
+TEST_F(ProcessRunnerTest, ARunEndsAsToldWhenTheToolIgnoresChildren) {
+  struct sigaction ignore {};
+  struct sigaction old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &old), 0);
+  const RunOutcome run = shell("exit 3", {30, 0, 0});
+  struct sigaction after {};
+  ::sigaction(SIGCHLD, &old, &after);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(after.sa_handler, SIG_IGN) << "SIGCHLD is not as it was";
+}
+
 TEST_F(ProcessRunnerTest, AProgramThatCannotStartSaysWhy) {
   const RunOutcome run = runner_.run({(root_ / "missing").string()}, {root_ / "in", root_ / "out", root_ / "out"},
                               root_ / "run", {});
