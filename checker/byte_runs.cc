@@ -1,6 +1,5 @@
 #include "checker/byte_runs.h"
 
-#include <bit>
 #include <cstdint>
 #include <iterator>
 
@@ -34,6 +33,11 @@ using Run = std::size_t (*)(const unsigned char*, std::size_t);
 // step of the run is marked likely, so that the loop goes on with one taken
 // branch a step: laid out with two, it ran at a third of the speed.
 
+// The place of the first byte that ends a run, from the mask of those bytes
+// (never 0): its lowest set bit.
+std::size_t firstEnd(std::uint32_t ends) { return static_cast<std::size_t>(__builtin_ctz(ends)); }
+std::size_t firstEnd(std::uint64_t ends) { return static_cast<std::size_t>(__builtin_ctzll(ends)); }
+
 // A bit for each of 16 bytes that is not white space: neither a blank nor,
 // counted from tab, among the five control bytes tab to CR.
 std::uint32_t notSpace16(__m128i v) {
@@ -53,7 +57,7 @@ __m128i load16(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast
 template <std::uint32_t (*Ends)(__m128i), Run Plain>
 std::size_t tail16(const unsigned char* p, std::size_t i, std::size_t n) {
   for (; i + 16 <= n; i += 16) {
-    if (const std::uint32_t ends = Ends(load16(p + i))) return i + static_cast<std::size_t>(std::countr_zero(ends));
+    if (const std::uint32_t ends = Ends(load16(p + i))) return i + firstEnd(ends);
   }
   return i + Plain(p + i, n - i);
 }
@@ -65,10 +69,10 @@ std::size_t sse2SpaceRun(const unsigned char* p, std::size_t n) {
     const __m128i a = load16(p + i), b = load16(p + i + 16), c = load16(p + i + 32), d = load16(p + i + 48);
     const __m128i blanks = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a, blank), _mm_cmpeq_epi8(b, blank)),
                                          _mm_and_si128(_mm_cmpeq_epi8(c, blank), _mm_cmpeq_epi8(d, blank)));
-    if (_mm_movemask_epi8(blanks) == 0xFFFF) [[likely]] continue;
+    if (__builtin_expect(_mm_movemask_epi8(blanks) == 0xFFFF, 1)) continue;
     const std::uint64_t ends = std::uint64_t{notSpace16(a)} | std::uint64_t{notSpace16(b)} << 16 |
                                std::uint64_t{notSpace16(c)} << 32 | std::uint64_t{notSpace16(d)} << 48;
-    if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends));
+    if (ends != 0) return i + firstEnd(ends);
   }
   return tail16<notSpace16, plainSpaceRun>(p, i, n);
 }
@@ -80,10 +84,10 @@ std::size_t sse2ZeroRun(const unsigned char* p, std::size_t n) {
     const __m128i a = load16(p + i), b = load16(p + i + 16), c = load16(p + i + 32), d = load16(p + i + 48);
     const __m128i zeros = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(b, zero)),
                                         _mm_and_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(d, zero)));
-    if (_mm_movemask_epi8(zeros) == 0xFFFF) [[likely]] continue;
+    if (__builtin_expect(_mm_movemask_epi8(zeros) == 0xFFFF, 1)) continue;
     const std::uint64_t ends = std::uint64_t{notZero16(a)} | std::uint64_t{notZero16(b)} << 16 |
                                std::uint64_t{notZero16(c)} << 32 | std::uint64_t{notZero16(d)} << 48;
-    return i + static_cast<std::size_t>(std::countr_zero(ends));
+    return i + firstEnd(ends);
   }
   return tail16<notZero16, plainZeroRun>(p, i, n);
 }
@@ -110,9 +114,9 @@ __attribute__((target("avx2"))) std::size_t avx2SpaceRun(const unsigned char* p,
   for (; i + 64 <= n; i += 64) {
     const __m256i a = load32(p + i), b = load32(p + i + 32);
     const __m256i blanks = _mm256_and_si256(_mm256_cmpeq_epi8(a, blank), _mm256_cmpeq_epi8(b, blank));
-    if (_mm256_movemask_epi8(blanks) == -1) [[likely]] continue;
+    if (__builtin_expect(_mm256_movemask_epi8(blanks) == -1, 1)) continue;
     const std::uint64_t ends = std::uint64_t{notSpace32(a)} | std::uint64_t{notSpace32(b)} << 32;
-    if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends));
+    if (ends != 0) return i + firstEnd(ends);
   }
   return tail16<notSpace16, plainSpaceRun>(p, i, n);
 }
@@ -123,9 +127,9 @@ __attribute__((target("avx2"))) std::size_t avx2ZeroRun(const unsigned char* p, 
   for (; i + 64 <= n; i += 64) {
     const __m256i a = load32(p + i), b = load32(p + i + 32);
     const __m256i zeros = _mm256_and_si256(_mm256_cmpeq_epi8(a, zero), _mm256_cmpeq_epi8(b, zero));
-    if (_mm256_movemask_epi8(zeros) == -1) [[likely]] continue;
+    if (__builtin_expect(_mm256_movemask_epi8(zeros) == -1, 1)) continue;
     const std::uint64_t ends = std::uint64_t{notZero32(a)} | std::uint64_t{notZero32(b)} << 32;
-    return i + static_cast<std::size_t>(std::countr_zero(ends));
+    return i + firstEnd(ends);
   }
   return tail16<notZero16, plainZeroRun>(p, i, n);
 }
