@@ -36,8 +36,8 @@ void putNumber(std::FILE* report, Number n) {
 
 }  // namespace
 
-void check(std::span<const char* const> args, std::FILE* report, std::size_t bufferSize) {
-  if (args.size() != 3) {
+void check(const char* const* args, std::size_t count, std::FILE* report, std::size_t bufferSize) {
+  if (count != 3) {
     line(report, "Argument error ");
     return;
   }

@@ -4,18 +4,17 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <span>
 
 #include "checker/integer_stream.h"
 
 namespace checker {
 
 // Runs the whole check for the program's arguments (without the program
-// name): exactly three, the test input (never opened), the output file and
-// the solution file. The report goes to `report`. Every outcome, failures
+// name), the `count` strings at `args`: exactly three, the test input (never
+// opened), the output file and the solution file. The report goes to `report`. Every outcome, failures
 // included, is reported there; a process that runs this exits with 0. Each
 // file is read through a buffer of bufferSize bytes.
-void check(std::span<const char* const> args, std::FILE* report,
+void check(const char* const* args, std::size_t count, std::FILE* report,
            std::size_t bufferSize = IntegerStream::kDefaultBufferSize);
 
 }  // namespace checker

@@ -12,6 +12,6 @@ int run(const std::vector<std::string>& args) {
   std::vector<const char*> names;
   for (const std::string& a : args) names.push_back(a.c_str());
   checker::prepareReport(stdout);
-  checker::check(names, stdout);
+  checker::check(names.data(), names.size(), stdout);
   return 0;
 }

@@ -32,8 +32,6 @@ struct Verdict {
   // (nothing is read when a file cannot be opened).
   Number output[2];
   Number solution[2];
-
-  bool operator==(const Verdict&) const = default;
 };
 
 // Judges the output file against the solution file, each read through a

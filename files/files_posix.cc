@@ -90,7 +90,7 @@ int descriptorNamed(std::string_view path) {
   if (path == "/dev/stderr") return 2;
   std::string_view number;
   for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (path.starts_with(folder)) number = path.substr(folder.size());
+    if (path.substr(0, folder.size()) == folder) number = path.substr(folder.size());
   }
   if (number.empty() || number.size() > 9 || (number.size() > 1 && number[0] == '0')) return -1;
   int fd = 0;

@@ -34,19 +34,21 @@ std::wstring fullName(const std::wstring& name) {
   return full;
 }
 
+bool startsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
+
 // A name whose last part is a DOS device name ("nul", "nul.out", "COM1.txt")
 // would open the device, where a POSIX system opens the file of that name.
 // Such a name becomes the full name of the file itself, in the \\?\ form
 // that takes every part as written.
 std::wstring fileItself(const std::wstring& name) {
   const std::wstring full = fullName(name);
-  if (name.starts_with(L"\\\\") || !full.starts_with(L"\\\\.\\")) return name;
+  if (startsWith(name, L"\\\\") || !startsWith(full, L"\\\\.\\")) return name;
   const std::size_t cut = name.find_last_of(L"\\/:");
   const std::wstring last = cut == std::wstring::npos ? name : name.substr(cut + 1);
   std::wstring folder = fullName(cut == std::wstring::npos ? L"." : name.substr(0, cut + 1));
   if (folder.empty()) return name;
-  if (!folder.ends_with(L'\\')) folder += L'\\';
-  if (folder.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + folder.substr(2) + last;
+  if (folder.back() != L'\\') folder += L'\\';
+  if (startsWith(folder, L"\\\\")) return L"\\\\?\\UNC\\" + folder.substr(2) + last;
   return L"\\\\?\\" + folder + last;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -167,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // sanitized allocator serves without a system call each (the large reads
   // of a real run change no number read: the small-buffer reads below cover
   // every buffer end).
-  checker::check(args, report, kCheckBufferSize);
+  checker::check(args, std::size(args), report, kCheckBufferSize);
   std::fclose(report);
   const std::string got(text, textSize);
   std::free(text);

@@ -18,7 +18,7 @@ namespace {
 
 // The outcome line tells accepted from not; only a judge error has a status
 // of its own.
-constexpr judges::Statuses kStatuses{.accepted = 0, .wrongAnswer = 0, .noOutput = 0, .judgeError = 1};
+constexpr judges::Statuses kStatuses{/*accepted*/ 0, /*wrongAnswer*/ 0, /*noOutput*/ 0, /*judgeError*/ 1};
 
 int fail(const std::string& why) { return judges::fail("checker-cms", why, kStatuses.judgeError); }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr judges::Statuses kStatuses{.accepted = 0, .wrongAnswer = 5, .noOutput = 4, .judgeError = 6};
+constexpr judges::Statuses kStatuses{/*accepted*/ 0, /*wrongAnswer*/ 5, /*noOutput*/ 4, /*judgeError*/ 6};
 
 constexpr char kUsage[] = "usage: checker-ejudge input output correct";
 

@@ -12,7 +12,7 @@
 namespace {
 
 // Standard input is the judge's to give: without it, no verdict.
-constexpr judges::Statuses kStatuses{.accepted = 42, .wrongAnswer = 43, .noOutput = 1, .judgeError = 1};
+constexpr judges::Statuses kStatuses{/*accepted*/ 42, /*wrongAnswer*/ 43, /*noOutput*/ 1, /*judgeError*/ 1};
 
 int fail(const std::string& why) { return judges::fail("checker-icpc", why, kStatuses.judgeError); }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr judges::Statuses kStatuses{.accepted = 0, .wrongAnswer = 1, .noOutput = 2, .judgeError = 3};
+constexpr judges::Statuses kStatuses{/*accepted*/ 0, /*wrongAnswer*/ 1, /*noOutput*/ 2, /*judgeError*/ 3};
 
 // testlib's names of the outcomes in its XML result, by exit status.
 constexpr const char* kXmlOutcomes[] = {"accepted", "wrong-answer", "presentation-error", "fail"};
