@@ -1,7 +1,8 @@
-# judge_single_source(TARGET TITLE [UNSHIPPED] [LINE...]): the program TARGET
-# as one C++ source, ${PROJECT_BINARY_DIR}/single/TARGET.cc, for judges that
-# build a program from one file (UNSHIPPED: for the build's own use, not
-# installed); its first lines are comments: TITLE, how to build it, then
+# judge_single_source(TARGET TITLE [UNSHIPPED] [STANDARD N] [LINE...]): the
+# program TARGET as one C++ source, ${PROJECT_BINARY_DIR}/single/TARGET.cc,
+# for judges that build a program from one file (UNSHIPPED: for the build's
+# own use, not installed; STANDARD: the oldest C++ standard it builds with,
+# 20 unless given); its first lines are comments: TITLE, how to build it, then
 # each LINE (what a builder must know, such as a macro it takes). Its
 # sources are the target's own and those of every library of the project
 # it links, found from the targets themselves, dependencies first;
@@ -33,7 +34,10 @@ function(judge_link_order target)
 endfunction()
 
 function(judge_single_source target title)
-  cmake_parse_arguments(PARSE_ARGV 2 single "UNSHIPPED" "" "")
+  cmake_parse_arguments(PARSE_ARGV 2 single "UNSHIPPED" "STANDARD" "")
+  if(NOT single_STANDARD)
+    set(single_STANDARD 20)
+  endif()
   set_property(GLOBAL PROPERTY judge_link_order_seen "")
   set_property(GLOBAL PROPERTY judge_link_order "")
   judge_link_order(${target})
@@ -56,6 +60,7 @@ function(judge_single_source target title)
   set(out ${PROJECT_BINARY_DIR}/single/${target}.cc)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${PROJECT_SOURCE_DIR} "-DTITLE=${title}" "-DNOTES=${single_UNPARSED_ARGUMENTS}"
+      -DSTANDARD=${single_STANDARD}
       "-DSOURCES=${sources}" -DDEPFILE=${out}.d -P ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
     DEPENDS ${paths} ${PROJECT_SOURCE_DIR}/cmake/write_single_source.cmake
     DEPFILE ${out}.d

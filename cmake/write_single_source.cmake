@@ -1,5 +1,5 @@
 # cmake -DOUT=FILE.cc -DROOT=DIR -DTITLE=TEXT [-DNOTES="line;line"] -DSOURCES="a.cc;b.cc"
-#   [-DDEPFILE=FILE.d]
+#   [-DSTANDARD=17] [-DDEPFILE=FILE.d]
 #   -P write_single_source.cmake
 #
 # Writes one C++ source that builds a whole program: the given sources (paths
@@ -12,7 +12,8 @@
 # and either build writes the same file. DEPFILE, when given, is made to
 # list every file the join read, in the form a compiler writes, so that an
 # edit to any of them makes the file again and an edit to any other file
-# does not. The file opens with comments: the title, how to build it, the
+# does not. The file opens with comments: the title, how to build it (with
+# a compiler of the C++ standard STANDARD or later, 20 unless given), the
 # lines of NOTES, then the opening comment of the program's own file (what
 # the program does, its command line and exit statuses), moved there from
 # the file's place so that a reader finds it before the code.
@@ -74,7 +75,10 @@ endmacro()
 list(GET SOURCES -1 program)
 file(READ "${ROOT}/${program}" program_text)
 string(REGEX MATCH "${opening_comment}" program_comment "${program_text}")
-set(out "// ${TITLE}\n// One file made from the project's sources by cmake/write_single_source.cmake: build it\n// with any C++20 compiler, e.g. g++ -O2 -std=gnu++20 FILE -o run.\n")
+if(NOT STANDARD)
+  set(STANDARD 20)
+endif()
+set(out "// ${TITLE}\n// One file made from the project's sources by cmake/write_single_source.cmake: build it\n// with any C++${STANDARD} compiler, e.g. g++ -O2 -std=gnu++${STANDARD} FILE -o run.\n")
 foreach(line IN LISTS NOTES)
   string(APPEND out "// ${line}\n")
 endforeach()
