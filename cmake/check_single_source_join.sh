@@ -13,6 +13,10 @@
 # - clash/first.cc and clash/second.cc each keep functions of the same names
 #   to themselves: joined, the compiler takes them as overloads and builds
 #   the file, and the names check reports each with its two files.
+# - choice/program.cc includes one of two bodies, choice/first.cc or
+#   choice/second.cc, by #ifdef SECOND, each with a name of its own: the
+#   join builds either way, and the names check takes the two bodies as
+#   never built together.
 set -euo pipefail
 root=$(cd "$1" && pwd)
 cxx=$2
@@ -52,5 +56,15 @@ if names=$("$root/cmake/check_single_source_names.sh" "$work/clash.cc" 2>&1); th
   fail "names check on the clash: passed"
 fi
 [ "$names" = "$expected" ] || fail "names check on the clash: got"$'\n'"$names"$'\n'"expected"$'\n'"$expected"
-[ "$status" = 0 ] && echo "one-file join: the pair's headers in both systems, the program's comment first, clashes named"
+
+join "$work/choice.cc" "choice/program.cc"
+for define in -USECOND -DSECOND; do
+  "$cxx" -std=c++20 -Wall -Wextra -Werror "$define" -fsyntax-only -x c++ "$work/choice.cc" ||
+    fail "the join of two bodies does not build with $define"
+done
+if ! names=$("$root/cmake/check_single_source_names.sh" "$work/choice.cc" 2>&1) || [ -n "$names" ]; then
+  fail "names check on two bodies never built together: $names"
+fi
+[ "$status" = 0 ] &&
+  echo "one-file join: the pair's headers in both systems, the program's comment first, clashes named, bodies apart"
 exit $status

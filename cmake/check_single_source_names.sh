@@ -3,7 +3,7 @@
 # cmake/write_single_source.cmake writes it, no name that one joined file
 # keeps to itself (declared at namespace scope in an unnamed namespace, as
 # static, or as a constexpr variable) is declared at the same namespace's
-# scope in another joined file that the same system builds. Built apart,
+# scope in another joined file that the same build builds. Built apart,
 # each file has a name of its own; joined into one translation unit, the
 # two are in one scope: two types or variables fail the build, but two
 # functions become overloads of each other, and a call in the later file
@@ -12,24 +12,46 @@
 # is one.
 #
 # The files are read as the project writes C++: no raw string literal, no
-# line continuation, no macro that opens or closes a scope. A file's system
-# comes from the conditions on _WIN32 around it, as the join puts a pair's
-# files under #ifndef _WIN32 and #else.
+# line continuation, no macro that opens or closes a scope. What builds a
+# declaration comes from the conditions around it: two declarations that
+# stand on either side of one macro's test (#ifdef X and its #else, #ifndef
+# X, defined(X) and !defined(X)) are never built together. So a pair's files
+# are, which the join puts under #ifndef _WIN32 and #else, and so are the
+# bodies that a program's file picks between with #ifdef.
 set -uo pipefail
 
 status=0
 for single in "$@"; do
   awk -v single="${single##*/}" '
-    # The system a declaration is built for, from the conditions around it:
-    # "posix", "windows", or "" for both.
-    function systemOf(condition) {
-      if (condition ~ /^ifdef[ \t]+_WIN32/ || condition ~ /^(el)?if[ \t]+defined[ \t]*\(?[ \t]*_WIN32/) return "windows"
-      if (condition ~ /^ifndef[ \t]+_WIN32/ || condition ~ /^(el)?if[ \t]+![ \t]*defined[ \t]*\(?[ \t]*_WIN32/) return "posix"
+    # The branch of a macro that a condition opens: "X=1" where X is
+    # defined, "X=0" where it is not, "" for any other test.
+    function branchOf(condition,    name) {
+      if (match(condition, /^ifn?def[ \t]+[A-Za-z_][A-Za-z0-9_]*/)) {
+        name = substr(condition, RSTART, RLENGTH); sub(/^ifn?def[ \t]+/, "", name)
+        return name (condition ~ /^ifndef/ ? "=0" : "=1")
+      }
+      if (match(condition, /^(el)?if[ \t]+!?[ \t]*defined[ \t]*\(?[ \t]*[A-Za-z_][A-Za-z0-9_]*/)) {
+        name = substr(condition, RSTART, RLENGTH); sub(/.*[ \t(]/, "", name); sub(/.*defined/, "", name)
+        return name (condition ~ /^(el)?if[ \t]+!/ ? "=0" : "=1")
+      }
       return ""
     }
-    function currentSystem(    i) {
-      for (i = conditions; i > 0; --i) if (condition[i] != "") return condition[i]
-      return ""
+    # The other branch of the same macro.
+    function otherBranch(branch) {
+      if (branch == "") return ""
+      return substr(branch, 1, length(branch) - 1) (substr(branch, length(branch)) == "1" ? "0" : "1")
+    }
+    # The branches around the current place, each followed by a blank.
+    function currentBranches(    i, out) {
+      out = ""
+      for (i = 1; i <= conditions; ++i) if (condition[i] != "") out = out condition[i] " "
+      return out
+    }
+    # Whether two places stand on either side of the test of one macro.
+    function apart(a, b,    n, parts, k) {
+      n = split(a, parts, " ")
+      for (k = 1; k <= n; ++k) if (index(" " b, " " otherBranch(parts[k]) " ")) return 1
+      return 0
     }
     # Drops attributes, and a template head (balanced angle brackets) from
     # the front, of a declaration.
@@ -83,7 +105,7 @@ for single in "$@"; do
       key = scope() name
       i = ++count[key]
       where[key, i] = files[depth_of_files]
-      builtFor[key, i] = currentSystem()
+      builtFor[key, i] = currentBranches()
       own[key, i] = internal
     }
     # The named namespaces around the current place, as a qualifier.
@@ -127,11 +149,9 @@ for single in "$@"; do
     /^[ \t]*#/ {
       line = $0
       sub(/^[ \t]*#[ \t]*/, "", line)
-      if (line ~ /^if/) { condition[++conditions] = systemOf(line); first[conditions] = condition[conditions] }
-      else if (line ~ /^elif/ && conditions > 0) condition[conditions] = systemOf(line)
-      else if (line ~ /^else/ && conditions > 0) {
-        condition[conditions] = first[conditions] == "windows" ? "posix" : first[conditions] == "posix" ? "windows" : ""
-      }
+      if (line ~ /^if/) { condition[++conditions] = branchOf(line); first[conditions] = condition[conditions] }
+      else if (line ~ /^elif/ && conditions > 0) condition[conditions] = branchOf(line)
+      else if (line ~ /^else/ && conditions > 0) condition[conditions] = otherBranch(first[conditions])
       else if (line ~ /^endif/ && conditions > 0) --conditions
       next
     }
@@ -170,7 +190,7 @@ for single in "$@"; do
         for (i = 1; i <= count[key]; ++i) for (j = i + 1; j <= count[key]; ++j) {
           if (where[key, i] == where[key, j]) continue
           if (!own[key, i] && !own[key, j]) continue
-          if (builtFor[key, i] != "" && builtFor[key, j] != "" && builtFor[key, i] != builtFor[key, j]) continue
+          if (apart(builtFor[key, i], builtFor[key, j])) continue
           pair = where[key, i] SUBSEP where[key, j]
           if ((key, pair) in told) continue
           told[key, pair] = 1
