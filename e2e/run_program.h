@@ -14,12 +14,19 @@ namespace e2e {
 // launcher (an emulator), which the tests do not see.
 inline const std::string kSolver = SOLVER_PATH;
 inline const std::string kChecker = CHECKER_PATH;
-// The checker's front end for another judge: frontEnd("icpc") is checker-icpc
-// (or, when JUDGE_ICPC_VALIDATOR is set, that program: the output validator
-// as a problem package builds it).
+// The checker's front end for another judge: frontEnd("icpc") is checker-icpc.
+// A program named in the environment takes a front end's place, so that the
+// same tests hold a build of it made as a judge makes it:
+// JUDGE_ICPC_VALIDATOR for ICPC (the output validator as a problem package
+// builds it), JUDGE_CMS_CHECKER and JUDGE_TESTLIB_CHECKER for CMS and
+// testlib (a Polygon package's checker as those judges build it).
 inline std::string frontEnd(const std::string& judge) {
-  const char* validator = std::getenv("JUDGE_ICPC_VALIDATOR");
-  if (judge == "icpc" && validator && *validator) return validator;
+  const char* const variable = judge == "icpc"      ? "JUDGE_ICPC_VALIDATOR"
+                               : judge == "cms"     ? "JUDGE_CMS_CHECKER"
+                               : judge == "testlib" ? "JUDGE_TESTLIB_CHECKER"
+                                                    : nullptr;
+  const char* const given = variable ? std::getenv(variable) : nullptr;
+  if (given && *given) return given;
   return std::string(FRONT_ENDS_DIR) + "/checker-" + judge + PROGRAM_SUFFIX;
 }
 
