@@ -1,139 +1,215 @@
 #include "solver/byte_search.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <cpuid.h>
-#include <immintrin.h>
+#include <emmintrin.h>
 #define SOLVER_X86_64_VECTORS 1
 #endif
 
 namespace solver {
 namespace {
 
-// CR (0x0D), LF (0x0A) and 0x1A are all at most 0x1A, and text seldom holds
-// such bytes: a block of bytes all above it holds none of the three, which
-// one minimum over the block tells. LF and 0x1A differ only in the bit 0x10,
-// and no other byte becomes 0x1A when that bit is set.
-constexpr unsigned char kHighest = 0x1A;
-constexpr unsigned char kFoldBit = 0x10;
+constexpr unsigned char kEndOfTextByte = 0x1A;
+constexpr unsigned char kBlankByte = 0x20;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+constexpr std::uint64_t kEveryHighBit = kEveryByte * 0x80;
 
-bool isHit(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b == '\r' || (b | kFoldBit) == kHighest;
+#ifdef SOLVER_X86_64_VECTORS
+// Whether some byte of v is at most `most`.
+bool atMost(__m128i v, unsigned char most) {
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(most));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, limit), v)) != 0;
 }
+#endif
 
+// Each search is a kind of byte it stops at, given three ways: the exact
+// test of one byte; a test of eight bytes in a word, true for every word
+// that holds such a byte and seldom for another; and, with SSE2, the bytes
+// of a vector that are such bytes (0xFF) or not (0), and a quick test of
+// four vectors, true for every four that hold such a byte and seldom for
+// others.
+
+// CR (0x0D), LF (0x0A) and 0x1A are all at most 0x1A, and text seldom holds
+// such bytes. LF and 0x1A differ only in the bit 0x10, and no other byte
+// becomes 0x1A when that bit is set.
+struct LineBreak {
+  static constexpr unsigned char kFoldBit = 0x10;
+  static bool byte(unsigned char b) { return b == '\r' || (b | kFoldBit) == kEndOfTextByte; }
+  // The subtraction borrows into a byte's high bit only when some byte of
+  // the word is at most 0x1A.
+  static bool word(std::uint64_t x) { return ((x - kEveryByte * (kEndOfTextByte + 1)) & ~x & kEveryHighBit) != 0; }
+#ifdef SOLVER_X86_64_VECTORS
+  static __m128i vector(__m128i v) {
+    const __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
+    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(static_cast<char>(kFoldBit)));
+    return _mm_or_si128(cr, _mm_cmpeq_epi8(folded, _mm_set1_epi8(static_cast<char>(kEndOfTextByte))));
+  }
+  // Whether some byte of the four is at most 0x1A: their unsigned minimum.
+  static bool mayHit(__m128i a, __m128i b, __m128i c, __m128i d) {
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
+    return atMost(least, kEndOfTextByte);
+  }
+#endif
+};
+
+// A byte above 0x20 (a token's), or 0x1A.
+struct SeparatorRunEnd {
+  static bool byte(unsigned char b) { return b > kBlankByte || b == kEndOfTextByte; }
+  static bool word(std::uint64_t x) {
+    // The high bit of each byte above 0x20: 0x5F brings 0x21..0x7F to 0x80
+    // or more, with no carry into the next byte; bytes from 0x80 have it.
+    const std::uint64_t above = (((x & ~kEveryHighBit) + kEveryByte * 0x5F) | x) & kEveryHighBit;
+    // The high bit of each byte equal to 0x1A: a zero after the xor.
+    const std::uint64_t z = x ^ (kEveryByte * kEndOfTextByte);
+    const std::uint64_t endOfText = ~(((z & ~kEveryHighBit) + ~kEveryHighBit) | z) & kEveryHighBit;
+    return (above | endOfText) != 0;
+  }
+#ifdef SOLVER_X86_64_VECTORS
+  static __m128i vector(__m128i v) {
+    // A byte is at most 0x20 when the unsigned minimum with 0x20 is itself.
+    const __m128i separator = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(kBlankByte))), v);
+    const __m128i endOfText = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kEndOfTextByte)));
+    return _mm_or_si128(_mm_xor_si128(separator, _mm_set1_epi8(-1)), endOfText);
+  }
+  // Whether the four hold a byte other than a blank: a run of separators
+  // is most often blanks alone.
+  static bool mayHit(__m128i a, __m128i b, __m128i c, __m128i d) {
+    const __m128i blank = _mm_set1_epi8(static_cast<char>(kBlankByte));
+    const __m128i ab = _mm_and_si128(_mm_cmpeq_epi8(a, blank), _mm_cmpeq_epi8(b, blank));
+    const __m128i cd = _mm_and_si128(_mm_cmpeq_epi8(c, blank), _mm_cmpeq_epi8(d, blank));
+    return _mm_movemask_epi8(_mm_and_si128(ab, cd)) != 0xFFFF;
+  }
+#endif
+};
+
+// A byte below 0x20.
+struct Control {
+  static bool byte(unsigned char b) { return b < kBlankByte; }
+  // As for LineBreak: a borrow only when some byte is below 0x20.
+  static bool word(std::uint64_t x) { return ((x - kEveryByte * kBlankByte) & ~x & kEveryHighBit) != 0; }
+#ifdef SOLVER_X86_64_VECTORS
+  static __m128i vector(__m128i v) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(kBlankByte - 1))), v);
+  }
+  static bool mayHit(__m128i a, __m128i b, __m128i c, __m128i d) {
+    return atMost(_mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d)), kBlankByte - 1);
+  }
+#endif
+};
+
+template <typename Kind>
 std::size_t findByBytes(std::string_view bytes, std::size_t k) {
-  while (k < bytes.size() && !isHit(bytes[k])) ++k;
+  while (k < bytes.size() && !Kind::byte(static_cast<unsigned char>(bytes[k]))) ++k;
   return k;
 }
 
-// Eight bytes at a time, on every machine: the subtraction borrows into a
-// byte's high bit only when some byte of the word is below kHighest + 1.
+// Eight bytes at a time, on every machine; a word that may hold a hit is
+// searched byte by byte.
+template <typename Kind>
 std::size_t findByWords(std::string_view bytes) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
   std::size_t k = 0;
   for (; bytes.size() - k >= 8; k += 8) {
     std::uint64_t x;
     std::memcpy(&x, bytes.data() + k, sizeof x);
-    if (((x - kOnes * (kHighest + 1)) & ~x & (kOnes * 0x80)) == 0) continue;
-    const std::size_t in = findByBytes({bytes.data(), k + 8}, k);
+    if (!Kind::word(x)) continue;
+    const std::size_t in = findByBytes<Kind>({bytes.data(), k + 8}, k);
     if (in < k + 8) return in;
   }
-  return findByBytes(bytes, k);
+  return findByBytes<Kind>(bytes, k);
 }
 
 #ifdef SOLVER_X86_64_VECTORS
-// 64 bytes a step with SSE2, which every x86-64 processor has.
+// 64 bytes a step with SSE2, which every x86-64 processor has: four
+// vectors, each in a register of its own at every optimisation level (no
+// array of them, which GCC's -O2 keeps on the stack), the quick test of all
+// four, and only past it the exact one.
+template <typename Kind>
 std::size_t findBySse2(std::string_view bytes) {
-  const __m128i highest = _mm_set1_epi8(static_cast<char>(kHighest));
-  const __m128i fold = _mm_set1_epi8(static_cast<char>(kFoldBit));
-  const __m128i cr = _mm_set1_epi8('\r');
   const char* const p = bytes.data();
+  const auto load = [p](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)); };
+  const auto bits = [](__m128i v) { return static_cast<std::uint64_t>(_mm_movemask_epi8(Kind::vector(v))); };
   std::size_t k = 0;
   for (; bytes.size() - k >= 64; k += 64) {
-    __m128i v[4];
-    for (int i = 0; i < 4; ++i) v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 16 * i));
-    const __m128i least = _mm_min_epu8(_mm_min_epu8(v[0], v[1]), _mm_min_epu8(v[2], v[3]));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(least, highest), highest)) == 0) continue;
-    for (int i = 0; i < 4; ++i) {
-      const __m128i hit =
-          _mm_or_si128(_mm_cmpeq_epi8(v[i], cr), _mm_cmpeq_epi8(_mm_or_si128(v[i], fold), highest));
-      const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
-      if (bits != 0) return k + 16 * static_cast<std::size_t>(i) + static_cast<std::size_t>(__builtin_ctz(bits));
-    }
+    const __m128i a = load(k);
+    const __m128i b = load(k + 16);
+    const __m128i c = load(k + 32);
+    const __m128i d = load(k + 48);
+    if (!Kind::mayHit(a, b, c, d)) continue;
+    const std::uint64_t all = bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
+    if (all != 0) return k + static_cast<std::size_t>(__builtin_ctzll(all));
   }
-  return findByBytes(bytes, k);
+  for (; bytes.size() - k >= 16; k += 16) {
+    const auto hits = static_cast<unsigned>(_mm_movemask_epi8(Kind::vector(load(k))));
+    if (hits != 0) return k + static_cast<std::size_t>(__builtin_ctz(hits));
+  }
+  return findByBytes<Kind>(bytes, k);
+}
+#endif
+
+std::size_t countByBytes(std::string_view bytes, char c) {
+  std::size_t n = 0;
+  for (const char b : bytes) n += b == c;
+  return n;
 }
 
-// 128 bytes a step with AVX2, where the processor has it.
-[[gnu::target("avx2")]] std::size_t findByAvx2(std::string_view bytes) {
-  const __m256i highest = _mm256_set1_epi8(static_cast<char>(kHighest));
-  const __m256i fold = _mm256_set1_epi8(static_cast<char>(kFoldBit));
-  const __m256i cr = _mm256_set1_epi8('\r');
+#ifdef SOLVER_X86_64_VECTORS
+// 64 bytes a step: the four vectors' hits (each -1) are added up, so that
+// each byte of `counts` adds up to four for each step at its place; every
+// 63 steps, before a byte could wrap, the sums of absolute differences add
+// the bytes up. Then 16 bytes a step the same way.
+std::size_t countBySse2(std::string_view bytes, char c) {
+  const __m128i wanted = _mm_set1_epi8(c);
   const char* const p = bytes.data();
-  std::size_t k = 0;
-  for (; bytes.size() - k >= 128; k += 128) {
-    __m256i v[4];
-    for (int i = 0; i < 4; ++i) v[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 32 * i));
-    const __m256i least = _mm256_min_epu8(_mm256_min_epu8(v[0], v[1]), _mm256_min_epu8(v[2], v[3]));
-    const __m256i low = _mm256_cmpeq_epi8(_mm256_max_epu8(least, highest), highest);
-    if (_mm256_testz_si256(low, low)) continue;
-    for (int i = 0; i < 4; ++i) {
-      const __m256i hit =
-          _mm256_or_si256(_mm256_cmpeq_epi8(v[i], cr), _mm256_cmpeq_epi8(_mm256_or_si256(v[i], fold), highest));
-      const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(hit));
-      if (bits != 0) {
-        _mm256_zeroupper();
-        return k + 32 * static_cast<std::size_t>(i) + static_cast<std::size_t>(__builtin_ctz(bits));
-      }
+  const auto hits = [&](std::size_t at) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), wanted);
+  };
+  const auto total = [](__m128i counts) {
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  };
+  std::size_t k = 0, n = 0;
+  while (bytes.size() - k >= 64) {
+    const std::size_t steps = std::min<std::size_t>((bytes.size() - k) / 64, 63);
+    __m128i counts = _mm_setzero_si128();
+    for (std::size_t i = 0; i < steps; ++i, k += 64) {
+      const __m128i sum = _mm_add_epi8(_mm_add_epi8(hits(k), hits(k + 16)), _mm_add_epi8(hits(k + 32), hits(k + 48)));
+      counts = _mm_sub_epi8(counts, sum);
     }
+    n += total(counts);
   }
-  // Leaves the wide registers clean before the narrow code that follows.
-  _mm256_zeroupper();
-  return findBySse2({bytes.data() + k, bytes.size() - k}) + k;
-}
-
-// Whether the processor has AVX2 and the system keeps its registers (XCR0
-// holds the SSE and AVX state), asked the first time a search runs. The
-// solver never runs one, so it asks nothing: the compiler's own check
-// (__builtin_cpu_supports) would ask the processor in a constructor of every
-// program that links it, and each question leaves a virtual machine.
-bool hasAvx2() {
-  static const bool has = [] {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
-    unsigned low = 0, high = 0;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    if ((low & 0x6) != 0x6) return false;
-    if (__get_cpuid_max(0, nullptr) < 7) return false;
-    __cpuid_count(7, 0, a, b, c, d);
-    return (b & bit_AVX2) != 0;
-  }();
-  return has;
+  __m128i counts = _mm_setzero_si128();
+  for (; bytes.size() - k >= 16; k += 16) counts = _mm_sub_epi8(counts, hits(k));
+  return n + total(counts) + countByBytes(bytes.substr(k), c);
 }
 #endif
 
 }  // namespace
 
-std::size_t findLineBreakOrEndOfText(std::string_view bytes) {
 #ifdef SOLVER_X86_64_VECTORS
-  return hasAvx2() ? findByAvx2(bytes) : findBySse2(bytes);
+std::size_t findLineBreakOrEndOfText(std::string_view bytes) { return findBySse2<LineBreak>(bytes); }
+std::size_t findSeparatorRunEnd(std::string_view bytes) { return findBySse2<SeparatorRunEnd>(bytes); }
+std::size_t findControl(std::string_view bytes) { return findBySse2<Control>(bytes); }
+std::size_t countByte(std::string_view bytes, char c) { return countBySse2(bytes, c); }
 #else
-  return findByWords(bytes);
+std::size_t findLineBreakOrEndOfText(std::string_view bytes) { return findByWords<LineBreak>(bytes); }
+std::size_t findSeparatorRunEnd(std::string_view bytes) { return findByWords<SeparatorRunEnd>(bytes); }
+std::size_t findControl(std::string_view bytes) { return findByWords<Control>(bytes); }
+std::size_t countByte(std::string_view bytes, char c) { return countByBytes(bytes, c); }
 #endif
-}
 
-std::span<const ByteSearch> lineBreakSearches() {
+std::span<const ByteSearch> byteSearches() {
   // Static, not a vector: the solver links this unit, and needs no heap.
+  static constexpr ByteSearch kSearches[] = {
 #ifdef SOLVER_X86_64_VECTORS
-  static constexpr ByteSearch kSearches[] = {{"avx2", findByAvx2}, {"sse2", findBySse2}, {"words", findByWords}};
-  return std::span(kSearches).subspan(hasAvx2() ? 0 : 1);
-#else
-  static constexpr ByteSearch kSearches[] = {{"words", findByWords}};
-  return kSearches;
+      {"sse2", findBySse2<LineBreak>, findBySse2<SeparatorRunEnd>, findBySse2<Control>, countBySse2},
 #endif
+      {"words", findByWords<LineBreak>, findByWords<SeparatorRunEnd>, findByWords<Control>, countByBytes},
+  };
+  return kSearches;
 }
 
 }  // namespace solver

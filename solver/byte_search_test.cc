@@ -7,45 +7,86 @@
 namespace solver {
 namespace {
 
-// Bytes at most 0x1A that are none of the three, which pass the quick test
-// of a block and must fail the exact one; bytes one bit or one nibble away
-// from the three; and the ends of the byte range.
+// Bytes one bit or one nibble away from the ones searched for, bytes that
+// pass the quick tests of a block and must fail the exact one, and the ends
+// of the byte range.
 constexpr char kNearMisses[] = {'\t',   '\x0B', '\x0C', '\x19', '\x00', '\x1B', '\x0E', '\x8A', '\x9A',
-                                '\x8D', '\x2A', '\x3A', '\x4A', '\xFF', '\x1D', '\x08', '\x5A', ' '};
+                                '\x8D', '\x2A', '\x3A', '\x4A', '\xFF', '\x1D', '\x08', '\x5A', ' ',
+                                '\x21', '\x1F', '\x20', '\x7F', '\x80', '\xA0'};
 
-bool isHit(int b) { return b == '\r' || b == '\n' || b == 0x1A; }
+// Each search, the bytes it stops at, and a filler it passes over.
+struct Search {
+  const char* what;
+  std::size_t (*ByteSearch::*find)(std::string_view);
+  bool (*isHit)(int b);
+  std::string hits;
+  char filler;
+};
+const Search kSearches[] = {
+    {"line break", &ByteSearch::lineBreak, [](int b) { return b == '\r' || b == '\n' || b == 0x1A; }, "\r\n\x1A", ' '},
+    {"separator run end", &ByteSearch::separatorRunEnd, [](int b) { return b > 0x20 || b == 0x1A; },
+     std::string("\x21\x1A\xFF\x7F\x80", 5), ' '},
+    {"control", &ByteSearch::control, [](int b) { return b < 0x20; }, std::string("\x00\x1F\r\x1A", 4), ' '},
+};
 
-TEST(ByteSearch, FindsOnlyCrLineFeedAndEndOfText) {
-  for (const ByteSearch& search : lineBreakSearches()) {
-    for (int b = 0; b < 256; ++b) {
-      const std::string run(200, static_cast<char>(b));
-      EXPECT_EQ(search.find(run), isHit(b) ? 0 : run.size()) << search.name << " byte " << b;
+TEST(ByteSearch, StopsOnlyAtItsBytes) {
+  for (const ByteSearch& way : byteSearches()) {
+    for (const Search& search : kSearches) {
+      for (int b = 0; b < 256; ++b) {
+        const std::string run(200, static_cast<char>(b));
+        EXPECT_EQ((way.*search.find)(run), search.isHit(b) ? 0 : run.size())
+            << way.name << " " << search.what << " byte " << b;
+      }
     }
   }
 }
 
 // Every length across the vector steps and the tail, every place of the
 // first hit (or none), each kind of hit, with a second hit after it, at
-// every alignment of the start; among blanks, and among near misses, which
-// send each block to the exact test.
+// every alignment of the start; among the filler, and among near misses,
+// which send each block to the exact test (those that are hits themselves
+// are the filler there).
 TEST(ByteSearch, FindsTheFirstHitWhereverItStands) {
   std::string buffer(8 + 300, '\0');
-  for (const ByteSearch& search : lineBreakSearches()) {
-    for (const bool nearMisses : {false, true}) {
-      for (std::size_t size = 0; size <= 300; ++size) {
-        const std::size_t shift = size % 8;
-        for (std::size_t at = 0; at <= size; ++at) {
-          for (const char hit : {'\r', '\n', '\x1A'}) {
-            for (std::size_t k = 0; k < size; ++k) {
-              buffer[shift + k] = nearMisses ? kNearMisses[(k + size) % sizeof kNearMisses] : ' ';
+  for (const ByteSearch& way : byteSearches()) {
+    for (const Search& search : kSearches) {
+      for (const bool nearMisses : {false, true}) {
+        for (std::size_t size = 0; size <= 300; ++size) {
+          const std::size_t shift = size % 8;
+          for (std::size_t at = 0; at <= size; ++at) {
+            for (const char hit : search.hits) {
+              for (std::size_t k = 0; k < size; ++k) {
+                const char miss = kNearMisses[(k + size) % sizeof kNearMisses];
+                buffer[shift + k] = nearMisses && !search.isHit(static_cast<unsigned char>(miss)) ? miss : search.filler;
+              }
+              if (at < size) buffer[shift + at] = hit;
+              if (at + 5 < size) buffer[shift + at + 5] = search.hits[(search.hits.find(hit) + 1) % search.hits.size()];
+              const std::string_view bytes(buffer.data() + shift, size);
+              ASSERT_EQ((way.*search.find)(bytes), at) << way.name << " " << search.what << " size " << size << " hit "
+                                                        << int{hit} << " at " << at << " near " << nearMisses;
             }
-            if (at < size) buffer[shift + at] = hit;
-            if (at + 5 < size) buffer[shift + at + 5] = hit == '\n' ? '\r' : '\n';
-            const std::string_view bytes(buffer.data() + shift, size);
-            ASSERT_EQ(search.find(bytes), at)
-                << search.name << " size " << size << " hit " << int{hit} << " at " << at << " near " << nearMisses;
           }
         }
+      }
+    }
+  }
+}
+
+// Counts across the vector steps, past the 255 steps after which the
+// vector's byte counts are added up, and in the tail; with the byte at
+// every place of a pattern, and every other byte around it.
+TEST(ByteSearch, CountsEveryByte) {
+  for (const ByteSearch& way : byteSearches()) {
+    for (const std::size_t size : {0, 1, 15, 16, 17, 63, 64, 65, 4079, 4080, 4081, 4096 + 7, 40000}) {
+      for (const char c : {'\n', '\0', '\xFF'}) {
+        std::string bytes(size, '\0');
+        std::size_t expected = 0;
+        for (std::size_t k = 0; k < size; ++k) {
+          bytes[k] = k % 7 == 0 || k % 11 == 3 ? c : static_cast<char>(k % 256 == static_cast<unsigned char>(c) ? 1 : k);
+          expected += bytes[k] == c;
+        }
+        EXPECT_EQ(way.count(bytes, c), expected) << way.name << " size " << size << " byte " << int{c};
+        EXPECT_EQ(way.count(std::string(size, c), c), size) << way.name << " size " << size << " all " << int{c};
       }
     }
   }

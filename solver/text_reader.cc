@@ -10,28 +10,6 @@
 namespace solver {
 namespace {
 
-// The length of the run of separators other than 0x1A at the start of the
-// bytes from p to end. Long runs of blanks are common (padding, indentation):
-// eight bytes are tested at a time, each for "0x20 or less, and not 0x1A".
-std::size_t separatorRun(const char* p, const char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHigh = kOnes * 0x80;
-  const char* const from = p;
-  for (; end - p >= 8; p += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, p, sizeof x);
-    // The high bit of each byte above 0x20: 0x5F brings 0x21..0x7F to 0x80
-    // or more, with no carry into the next byte; bytes from 0x80 have it.
-    const std::uint64_t above = (((x & ~kHigh) + kOnes * 0x5F) | x) & kHigh;
-    // The high bit of each byte equal to 0x1A: a zero after the xor.
-    const std::uint64_t z = x ^ (kOnes * static_cast<unsigned char>(kEndOfText));
-    const std::uint64_t endOfText = ~(((z & ~kHigh) + ~kHigh) | z) & kHigh;
-    if ((above | endOfText) != 0) break;
-  }
-  while (p < end && isSeparator(*p) && *p != kEndOfText) ++p;
-  return static_cast<std::size_t>(p - from);
-}
-
 // Where, in the bytes before a line skip, the line's CR is, a 0x1A before
 // it, and the first LF before either; each at `size` when there is none. No
 // CR is looked for past a 0x1A, which ends the skip.
@@ -164,7 +142,7 @@ std::int32_t TextReader::readAnyNumber(ReadListener* listener) {
   for (;;) {
     if (!fill()) return 0;
     const std::size_t from = pos_;
-    pos_ += separatorRun(buffer_ + pos_, buffer_ + end_);
+    pos_ += findSeparatorRunEnd({buffer_ + pos_, end_ - pos_});
     if (listener && pos_ > from) listener->separators(offsetOf(from), {buffer_ + from, pos_ - from});
     if (pos_ == end_) continue;
     if (buffer_[pos_] != kEndOfText) break;
