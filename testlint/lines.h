@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "solver/byte_search.h"
+
 namespace testlint {
 
 struct Place {
@@ -46,6 +48,21 @@ class Lines {
     pass(bytes.substr(done_));
     done_ = 0;
   }
+  // Passes the rest of bytes, the next bytes after those passed by at(),
+  // which the caller knows to hold no CR, and gives the number of LFs
+  // among them.
+  std::uint64_t passLineFeeds(std::string_view bytes) {
+    const std::string_view rest = bytes.substr(done_);
+    done_ = bytes.size();
+    if (rest.empty()) return 0;
+    const std::uint64_t lineFeeds = solver::countByte(rest, '\n');
+    nextLine_ = nextLine_ - (pendingCr_ && rest.front() == '\n') + lineFeeds;
+    pendingCr_ = false;
+    offset_ += rest.size();
+    return lineFeeds;
+  }
+  // How many of the next bytes at() has passed.
+  std::size_t passed() const { return done_; }
   // Passes bytes up to plainEnd, the next bytes after those passed by at(),
   // which the caller knows to hold no CR and no LF: without a look at them.
   void passPlain(std::size_t plainEnd) {
@@ -64,7 +81,7 @@ class Lines {
         line += bytes[k] == '\n' || (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] != '\n');
       }
     } else {
-      for (std::size_t k = 0; (k = bytes.find('\n', k)) != std::string_view::npos; ++k) ++line;
+      line += solver::countByte(bytes, '\n');
       for (std::size_t k = 0; (k = bytes.find('\r', k)) != std::string_view::npos; ++k) {
         if (k + 1 < bytes.size() && bytes[k + 1] != '\n') ++line;
       }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,17 +33,27 @@ TEST(Lines, CountsLinesAsAPersonDoes) {
       {"CR CR LF", {"\r\r\n"}, 'b', 3},
       {"a long part", {longRun + "\n" + longRun + "\r" + longRun + "\r\n" + longRun}, 'b', 4},
       {"a long part ending in a CR", {longRun + "\r"}, 0, 2},
+      {"LFs after a CR's part", {"a\r", "\nb\n" + longRun + "\n\n"}, 'c', 5},
   };
   for (const Case& c : cases) {
-    Lines lines;
-    std::uint64_t offset = 0;
-    for (const std::string& part : c.parts) {
-      lines.finish(part);
-      offset += part.size();
+    // Each part passed whole, and each part without a CR also passed with
+    // its LFs counted: both place the next byte alike.
+    for (const bool counted : {false, true}) {
+      Lines lines;
+      std::uint64_t offset = 0;
+      for (const std::string& part : c.parts) {
+        if (counted && part.find('\r') == std::string::npos) {
+          EXPECT_EQ(lines.passLineFeeds(part), static_cast<std::uint64_t>(std::count(part.begin(), part.end(), '\n')))
+              << c.what;
+        } else {
+          lines.finish(part);
+        }
+        offset += part.size();
+      }
+      const auto place = c.next ? lines.next(c.next) : lines.atEnd();
+      EXPECT_EQ(place.line, c.line) << c.what << (counted ? ", counted" : "");
+      EXPECT_EQ(place.offset, offset) << c.what << (counted ? ", counted" : "");
     }
-    const auto place = c.next ? lines.next(c.next) : lines.atEnd();
-    EXPECT_EQ(place.line, c.line) << c.what;
-    EXPECT_EQ(place.offset, offset) << c.what;
   }
 }
 

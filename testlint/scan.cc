@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "solver/both_listeners.h"
+#include "solver/byte_search.h"
 #include "solver/root_check.h"
 #include "solver/text_reader.h"
 #include "testlint/lines.h"
@@ -34,19 +35,9 @@ bool isHiddenControl(char c) {
 }
 
 // The first byte from bytes[k] on that is a control byte (below 0x20), or
-// bytes.size(). Runs of blanks can be long: eight bytes are tested at a
-// time for one below 0x20 (the subtraction borrows into a byte's high bit
-// only when some byte is below it).
+// bytes.size().
 std::size_t nextControl(std::string_view bytes, std::size_t k) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHigh = kOnes * 0x80;
-  for (; bytes.size() - k >= 8; k += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, bytes.data() + k, sizeof x);
-    if (((x - kOnes * 0x20) & ~x & kHigh) != 0) break;
-  }
-  while (k < bytes.size() && static_cast<unsigned char>(bytes[k]) >= 0x20) ++k;
-  return k;
+  return k + solver::findControl(bytes.substr(k));
 }
 
 // The linter: listens to the solver's own reading of a test and places a
@@ -64,9 +55,11 @@ class Linter final : public solver::SolveListener {
 
   // Every other run of separators, out of line so that the usual one costs
   // no stack frame.
-  [[gnu::noinline]] void anySeparators(std::string_view bytes) {
+  void anySeparators(std::string_view bytes) {
     plainSoFar_ = false;
+    bool lineEnds = false;
     for (std::size_t k = nextControl(bytes, 0); k < bytes.size(); k = nextControl(bytes, k + 1)) {
+      lineEnds = lineEnds || bytes[k] == '\r' || bytes[k] == '\n';
       if (!isHiddenControl(bytes[k])) continue;
       const Place at = lines_.at(bytes, k);
       const auto c = static_cast<unsigned char>(bytes[k]);
@@ -76,6 +69,9 @@ class Linter final : public solver::SolveListener {
         return message("the control byte ", std::string_view(hex, sizeof hex), " is taken as a blank");
       });
     }
+    // Every control byte was looked at: without a CR or an LF among them,
+    // the bytes need no count of line ends.
+    if (!lineEnds) lines_.passPlain(bytes.size());
     lines_.finish(bytes);
   }
 
@@ -103,7 +99,7 @@ class Linter final : public solver::SolveListener {
 
   // A split, hexadecimal or malformed token's findings; false when it is no
   // number.
-  [[gnu::noinline]] bool oddToken(const solver::TokenRead& t, Place at) {
+  bool oddToken(const solver::TokenRead& t, Place at) {
     const std::string_view bytes = t.bytes;
     if (t.hexadecimal) {
       add(Kind::kHexNumber, at, [&] {
@@ -149,7 +145,7 @@ class Linter final : public solver::SolveListener {
     anyLineSkip(part);
   }
 
-  [[gnu::noinline]] void anyLineSkip(const solver::SkipRead& part) {
+  void anyLineSkip(const solver::SkipRead& part) {
     plainSoFar_ = false;
     using solver::LineEnd;
     const std::string_view bytes = part.bytes;
@@ -177,7 +173,10 @@ class Linter final : public solver::SolveListener {
       for (std::size_t j = k; !skip_.swallowed && j < line.size(); ++j) {
         if (!isSeparator(line[j])) skip_.swallowed = lines_.at(bytes, j);
       }
-      for (std::size_t j = k; (j = line.find('\n', j)) != std::string_view::npos; ++j) ++skip_.lineFeeds;
+      // The LFs from k on: those at() passed, then the rest, which holds no
+      // CR, passed with one count.
+      const std::size_t passed = lines_.passed();
+      skip_.lineFeeds += solver::countByte(line.substr(k, passed - k), '\n') + lines_.passLineFeeds(line);
     }
     // The reader found no CR in the line, and no LF unless the skip has met
     // one: then the line's bytes need no count of line ends.
@@ -232,7 +231,7 @@ class Linter final : public solver::SolveListener {
     newLine();
   }
 
-  [[gnu::noinline]] void anyPairLine(std::int32_t index, std::int32_t values) {
+  void anyPairLine(std::int32_t index, std::int32_t values) {
     if (plainPair() || oddPair(index, values)) counted(values, line_[0].at);
     endLine([index] { return PairName(index); }, false);
   }
@@ -243,7 +242,7 @@ class Linter final : public solver::SolveListener {
   }
 
   // A pair's findings; false when it is missing (no number was read).
-  [[gnu::noinline]] bool oddPair(std::int32_t index, std::int32_t values) {
+  bool oddPair(std::int32_t index, std::int32_t values) {
     if (tokens_ == 0) {
       missingFrom(index, 1, values);
       return false;
@@ -302,7 +301,7 @@ class Linter final : public solver::SolveListener {
     std::size_t size = 0;
   };
 
-  [[gnu::noinline]] static void keepText(Token& kept, std::string_view bytes) {
+  static void keepText(Token& kept, std::string_view bytes) {
     kept.size = std::min(bytes.size(), sizeof kept.bytes);
     std::memcpy(kept.bytes, bytes.data(), kept.size);
   }
@@ -346,7 +345,7 @@ class Linter final : public solver::SolveListener {
   }
 
   template <typename After>
-  [[gnu::noinline]] void skipFindings(const After& after, bool pairsFollow) {
+  void skipFindings(const After& after, bool pairsFollow) {
     if (skip_.crAlone) {
       add(Kind::kCarriageReturnAlone, *skip_.crAlone,
           [] { return message("a CR alone ends this line, for the solver as for a person"); });

@@ -148,6 +148,24 @@ TEST(Scan, AFindingKeepsItsNumbersOwnBytes) {
   }
 }
 
+// A skip that runs on past LF-only line ends counts them all, and lines go
+// on being counted as a person counts them after it, whatever the reads.
+TEST(Scan, CountsTheLineFeedsALineSkipPasses) {
+  std::string input = "2\r\n5 7\n";
+  for (int i = 0; i < 100; ++i) input += "1 2\n";
+  input += "\r\n3 70000\r\n";  // the empty line 103 ends the skip; the pair is on line 104
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, SIZE_MAX}) {
+    StringSource source(input, chunk);
+    const ScanResult r = scan(source);
+    ASSERT_EQ(found(r), (std::vector<Expected>{{Kind::kLineFeedEndsNoLine, 2, 6},
+                                                {Kind::kLow16, 104, input.size() - 7}}))
+        << chunk;
+    EXPECT_EQ(r.findings[0].text,
+              "an LF alone ends no line: the line skip after pair 1 goes on past 101 LF-only line end(s)")
+        << chunk;
+  }
+}
+
 TEST(Scan, NotesAreNoWarnings) {
   StringSource source("1\r5 7\r");
   EXPECT_EQ(warningsOf(scan(source), Allowed{}), 0u);
