@@ -95,7 +95,7 @@ std::atomic_flag processBufferTaken;
 
 // Standard input has one buffer for the whole process, in static storage: a
 // process that solves many times over (the linter, tests, fuzzing) then
-// reuses it instead of taking 64 KiB from the heap for every run. A reader
+// reuses it instead of taking 128 KiB from the heap for every run. A reader
 // made while another still holds it takes a buffer of its own.
 TextReader::Buffer* TextReader::takeBuffer(std::unique_ptr<Buffer>& own) {
   static Buffer processBuffer;

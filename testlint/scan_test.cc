@@ -137,13 +137,14 @@ TEST(Scan, FindsAControlByteAnywhereInALongRunOfBlanks) {
 // A number shown in a finding is the number's own bytes, kept when it was
 // read: by the time its line ends the reader's buffer holds other bytes.
 TEST(Scan, AFindingKeepsItsNumbersOwnBytes) {
+  constexpr std::size_t kBuffer = 128 * 1024;  // the reader's
   const std::string number = std::string(27, '0') + "65537";  // 32 bytes, beyond 16 bits
-  std::string input = "1\r\n1" + std::string(65504 - 4, ' ') + number;  // it ends at 64 KiB
-  input += "\r\n" + std::string(65536, ' ') + "\r\n";
-  for (const std::size_t chunk : {std::size_t{7}, std::size_t{65536}, SIZE_MAX}) {
+  std::string input = "1\r\n1" + std::string(kBuffer - 32 - 4, ' ') + number;  // it ends the buffer
+  input += "\r\n" + std::string(kBuffer, ' ') + "\r\n";
+  for (const std::size_t chunk : {std::size_t{7}, kBuffer, SIZE_MAX}) {
     StringSource source(input, chunk);
     const ScanResult r = scan(source);
-    ASSERT_EQ(found(r), (std::vector<Expected>{{Kind::kLow16, 2, 65504}})) << chunk;
+    ASSERT_EQ(found(r), (std::vector<Expected>{{Kind::kLow16, 2, kBuffer - 32}})) << chunk;
     EXPECT_EQ(r.findings[0].text, number + " is kept as its low 16 bits, 1") << chunk;
   }
 }
