@@ -122,24 +122,31 @@ std::size_t findByWords(std::string_view bytes) {
 }
 
 #ifdef SOLVER_X86_64_VECTORS
-// 64 bytes a step with SSE2, which every x86-64 processor has: four
+// 128 bytes a step with SSE2, which every x86-64 processor has: eight
 // vectors, each in a register of its own at every optimisation level (no
-// array of them, which GCC's -O2 keeps on the stack), the quick test of all
-// four, and only past it the exact one.
+// array of them, which GCC's -O2 keeps on the stack), the quick test of
+// each four, and only past it the exact one; then 16 bytes a step. Half as
+// many steps of 64 bytes cost a run of blanks a tenth more time.
 template <typename Kind>
 std::size_t findBySse2(std::string_view bytes) {
   const char* const p = bytes.data();
   const auto load = [p](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)); };
   const auto bits = [](__m128i v) { return static_cast<std::uint64_t>(_mm_movemask_epi8(Kind::vector(v))); };
   std::size_t k = 0;
-  for (; bytes.size() - k >= 64; k += 64) {
+  for (; bytes.size() - k >= 128; k += 128) {
     const __m128i a = load(k);
     const __m128i b = load(k + 16);
     const __m128i c = load(k + 32);
     const __m128i d = load(k + 48);
-    if (!Kind::mayHit(a, b, c, d)) continue;
-    const std::uint64_t all = bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
-    if (all != 0) return k + static_cast<std::size_t>(__builtin_ctzll(all));
+    const __m128i e = load(k + 64);
+    const __m128i f = load(k + 80);
+    const __m128i g = load(k + 96);
+    const __m128i h = load(k + 112);
+    if (!Kind::mayHit(a, b, c, d) && !Kind::mayHit(e, f, g, h)) continue;
+    const std::uint64_t low = bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
+    if (low != 0) return k + static_cast<std::size_t>(__builtin_ctzll(low));
+    const std::uint64_t high = bits(e) | bits(f) << 16 | bits(g) << 32 | bits(h) << 48;
+    if (high != 0) return k + 64 + static_cast<std::size_t>(__builtin_ctzll(high));
   }
   for (; bytes.size() - k >= 16; k += 16) {
     const auto hits = static_cast<unsigned>(_mm_movemask_epi8(Kind::vector(load(k))));
@@ -156,10 +163,10 @@ std::size_t countByBytes(std::string_view bytes, char c) {
 }
 
 #ifdef SOLVER_X86_64_VECTORS
-// 64 bytes a step: the four vectors' hits (each -1) are added up, so that
-// each byte of `counts` adds up to four for each step at its place; every
-// 63 steps, before a byte could wrap, the sums of absolute differences add
-// the bytes up. Then 16 bytes a step the same way.
+// 128 bytes a step: the eight vectors' hits (each -1) are added up, so
+// that each byte of `counts` adds up to eight for each step at its place;
+// every 31 steps, before a byte could wrap, the sums of absolute
+// differences add the bytes up. Then 16 bytes a step the same way.
 std::size_t countBySse2(std::string_view bytes, char c) {
   const __m128i wanted = _mm_set1_epi8(c);
   const char* const p = bytes.data();
@@ -172,12 +179,14 @@ std::size_t countBySse2(std::string_view bytes, char c) {
            static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   };
   std::size_t k = 0, n = 0;
-  while (bytes.size() - k >= 64) {
-    const std::size_t steps = std::min<std::size_t>((bytes.size() - k) / 64, 63);
+  while (bytes.size() - k >= 128) {
+    const std::size_t steps = std::min<std::size_t>((bytes.size() - k) / 128, 31);
     __m128i counts = _mm_setzero_si128();
-    for (std::size_t i = 0; i < steps; ++i, k += 64) {
-      const __m128i sum = _mm_add_epi8(_mm_add_epi8(hits(k), hits(k + 16)), _mm_add_epi8(hits(k + 32), hits(k + 48)));
-      counts = _mm_sub_epi8(counts, sum);
+    for (std::size_t i = 0; i < steps; ++i, k += 128) {
+      const __m128i low = _mm_add_epi8(_mm_add_epi8(hits(k), hits(k + 16)), _mm_add_epi8(hits(k + 32), hits(k + 48)));
+      const __m128i high =
+          _mm_add_epi8(_mm_add_epi8(hits(k + 64), hits(k + 80)), _mm_add_epi8(hits(k + 96), hits(k + 112)));
+      counts = _mm_sub_epi8(counts, _mm_add_epi8(low, high));
     }
     n += total(counts);
   }

@@ -72,12 +72,12 @@ TEST(ByteSearch, FindsTheFirstHitWhereverItStands) {
   }
 }
 
-// Counts across the vector steps, past the 255 steps after which the
+// Counts across the vector steps, past the 31 steps after which the
 // vector's byte counts are added up, and in the tail; with the byte at
 // every place of a pattern, and every other byte around it.
 TEST(ByteSearch, CountsEveryByte) {
   for (const ByteSearch& way : byteSearches()) {
-    for (const std::size_t size : {0, 1, 15, 16, 17, 63, 64, 65, 4079, 4080, 4081, 4096 + 7, 40000}) {
+    for (const std::size_t size : {0, 1, 15, 16, 17, 127, 128, 129, 3967, 3968, 3969, 4096 + 7, 40000}) {
       for (const char c : {'\n', '\0', '\xFF'}) {
         std::string bytes(size, '\0');
         std::size_t expected = 0;
