@@ -37,7 +37,8 @@ peak_kib() {
   { /usr/bin/time -f %M bash -c "exec $1" 2>&1 >/dev/null || true; } | tail -n 1
 }
 
-# compare LABEL COMMAND REFERENCE TARGET_RATIO: prints one line of figures.
+# compare LABEL COMMAND REFERENCE TARGET_RATIO: prints one line of figures;
+# a TARGET_RATIO of - shows the ratio for information, with no verdict.
 # The command and the reference are measured in turn, three rounds, so that
 # a change in the machine's load during the run falls on both; the ratio is
 # the median of the three rounds' ratios, each of which is shown.
@@ -67,7 +68,8 @@ compare() {
         for (j = 1; j <= n; j++) { if (q[j] < q[i]) below++; if (q[j] > q[i]) above++ }
         if (below <= int(n / 2) && above <= int(n / 2)) m = i
       }
+      verdict = (target == "-" || q[m] <= target) && p < 8192 ? "ok" : "MISSED"
       printf "%-34s median %8.4f s   reference %8.4f s   ratio %5.2f (rounds:%s; target <= %s)   peak %6.2f MiB (target < 8)  %s\n",
-        l, t[m], r[m], q[m], all, target, p / 1024, (q[m] <= target && p < 8192) ? "ok" : "MISSED"
+        l, t[m], r[m], q[m], all, target == "-" ? "none" : target, p / 1024, verdict
     }'
 }

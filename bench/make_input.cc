@@ -10,6 +10,9 @@
 //   make_input digits FILE MIB     one run of MIB mebibytes of decimal digits
 //   make_input padded FILE MIB     a valid test of one pair whose numbers MIB
 //                                  mebibytes of blanks part
+//   make_input lf-lines FILE MIB   MIB mebibytes of pair lines that end in an LF
+//                                  alone, after the pair count 32767: the line
+//                                  skip after the count runs to the end
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +60,7 @@ bool tree(std::FILE* out) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_input tree|long-line|blanks|zeros|digits|padded FILE [MIB]\n");
+    std::fprintf(stderr, "usage: make_input tree|long-line|blanks|zeros|digits|padded|lf-lines FILE [MIB]\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
     ok = repeat(out, "0", size) && put(out, "4 1");
   } else if (kind == "padded") {
     ok = put(out, "1\r\n5") && repeat(out, " ", size) && put(out, "7\r\n");
+  } else if (kind == "lf-lines") {
+    ok = put(out, "32767\n") && repeat(out, "-1234 5678\n", size);
   } else if (kind == "digits") {
     ok = repeat(out, "31415926535897932384626433832795", size);
   } else {
