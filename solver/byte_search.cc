@@ -5,7 +5,8 @@
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <emmintrin.h>
+#include <cpuid.h>
+#include <immintrin.h>
 #define SOLVER_X86_64_VECTORS 1
 #endif
 
@@ -22,6 +23,10 @@ constexpr std::uint64_t kEveryHighBit = kEveryByte * 0x80;
 bool atMost(__m128i v, unsigned char most) {
   const __m128i limit = _mm_set1_epi8(static_cast<char>(most));
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, limit), v)) != 0;
+}
+[[gnu::target("avx2")]] bool atMostWide(__m256i v, unsigned char most) {
+  const __m256i limit = _mm256_set1_epi8(static_cast<char>(most));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(v, limit), v)) != 0;
 }
 #endif
 
@@ -51,6 +56,14 @@ struct LineBreak {
   static bool mayHit(__m128i a, __m128i b, __m128i c, __m128i d) {
     const __m128i least = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
     return atMost(least, kEndOfTextByte);
+  }
+  [[gnu::target("avx2")]] static __m256i wide(__m256i v) {
+    const __m256i cr = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'));
+    const __m256i folded = _mm256_or_si256(v, _mm256_set1_epi8(static_cast<char>(kFoldBit)));
+    return _mm256_or_si256(cr, _mm256_cmpeq_epi8(folded, _mm256_set1_epi8(static_cast<char>(kEndOfTextByte))));
+  }
+  [[gnu::target("avx2")]] static bool mayHitWide(__m256i a, __m256i b, __m256i c, __m256i d) {
+    return atMostWide(_mm256_min_epu8(_mm256_min_epu8(a, b), _mm256_min_epu8(c, d)), kEndOfTextByte);
   }
 #endif
 };
@@ -82,6 +95,18 @@ struct SeparatorRunEnd {
     const __m128i cd = _mm_and_si128(_mm_cmpeq_epi8(c, blank), _mm_cmpeq_epi8(d, blank));
     return _mm_movemask_epi8(_mm_and_si128(ab, cd)) != 0xFFFF;
   }
+  [[gnu::target("avx2")]] static __m256i wide(__m256i v) {
+    const __m256i separator =
+        _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(static_cast<char>(kBlankByte))), v);
+    const __m256i endOfText = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(kEndOfTextByte)));
+    return _mm256_or_si256(_mm256_xor_si256(separator, _mm256_set1_epi8(-1)), endOfText);
+  }
+  [[gnu::target("avx2")]] static bool mayHitWide(__m256i a, __m256i b, __m256i c, __m256i d) {
+    const __m256i blank = _mm256_set1_epi8(static_cast<char>(kBlankByte));
+    const __m256i ab = _mm256_and_si256(_mm256_cmpeq_epi8(a, blank), _mm256_cmpeq_epi8(b, blank));
+    const __m256i cd = _mm256_and_si256(_mm256_cmpeq_epi8(c, blank), _mm256_cmpeq_epi8(d, blank));
+    return _mm256_movemask_epi8(_mm256_and_si256(ab, cd)) != -1;
+  }
 #endif
 };
 
@@ -96,6 +121,12 @@ struct Control {
   }
   static bool mayHit(__m128i a, __m128i b, __m128i c, __m128i d) {
     return atMost(_mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d)), kBlankByte - 1);
+  }
+  [[gnu::target("avx2")]] static __m256i wide(__m256i v) {
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(static_cast<char>(kBlankByte - 1))), v);
+  }
+  [[gnu::target("avx2")]] static bool mayHitWide(__m256i a, __m256i b, __m256i c, __m256i d) {
+    return atMostWide(_mm256_min_epu8(_mm256_min_epu8(a, b), _mm256_min_epu8(c, d)), kBlankByte - 1);
   }
 #endif
 };
@@ -154,6 +185,31 @@ std::size_t findBySse2(std::string_view bytes) {
   }
   return findByBytes<Kind>(bytes, k);
 }
+
+// The same with AVX2, where the processor has it: 128 bytes a step in four
+// vectors, then SSE2 for the rest. (No lambdas here: they would not share
+// the function's target.)
+[[gnu::target("avx2")]] std::uint64_t wideBits(__m256i hits) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
+}
+
+template <typename Kind>
+[[gnu::target("avx2")]] std::size_t findByAvx2(std::string_view bytes) {
+  const char* const p = bytes.data();
+  std::size_t k = 0;
+  for (; bytes.size() - k >= 128; k += 128) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 32));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 64));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 96));
+    if (!Kind::mayHitWide(a, b, c, d)) continue;
+    const std::uint64_t low = wideBits(Kind::wide(a)) | wideBits(Kind::wide(b)) << 32;
+    if (low != 0) return k + static_cast<std::size_t>(__builtin_ctzll(low));
+    const std::uint64_t high = wideBits(Kind::wide(c)) | wideBits(Kind::wide(d)) << 32;
+    if (high != 0) return k + 64 + static_cast<std::size_t>(__builtin_ctzll(high));
+  }
+  return k + findBySse2<Kind>(bytes.substr(k));
+}
 #endif
 
 std::size_t countByBytes(std::string_view bytes, char c) {
@@ -194,15 +250,63 @@ std::size_t countBySse2(std::string_view bytes, char c) {
   for (; bytes.size() - k >= 16; k += 16) counts = _mm_sub_epi8(counts, hits(k));
   return n + total(counts) + countByBytes(bytes.substr(k), c);
 }
+
+// The same with AVX2: four vectors a step, each byte of `counts` adding up
+// to four, the sums taken every 63 steps; then SSE2 for the rest.
+[[gnu::target("avx2")]] std::size_t countByAvx2(std::string_view bytes, char c) {
+  const __m256i wanted = _mm256_set1_epi8(c);
+  const char* const p = bytes.data();
+  std::size_t k = 0, n = 0;
+  while (bytes.size() - k >= 128) {
+    const std::size_t steps = std::min<std::size_t>((bytes.size() - k) / 128, 63);
+    __m256i counts = _mm256_setzero_si256();
+    for (std::size_t i = 0; i < steps; ++i, k += 128) {
+      const __m256i a = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k)), wanted);
+      const __m256i b = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 32)), wanted);
+      const __m256i e = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 64)), wanted);
+      const __m256i d = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 96)), wanted);
+      counts = _mm256_sub_epi8(counts, _mm256_add_epi8(_mm256_add_epi8(a, b), _mm256_add_epi8(e, d)));
+    }
+    const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+    n += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) + static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+         static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) + static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+  }
+  return n + countBySse2(bytes.substr(k), c);
+}
+
+// Whether the system keeps the AVX registers across a switch of threads:
+// XCR0 holds the SSE and the AVX state.
+[[gnu::target("xsave")]] bool systemKeepsAvx() { return (_xgetbv(0) & 0x6) == 0x6; }
+
+// Whether the processor has AVX2 and the system keeps its registers, asked
+// the first time a search runs, not when the program starts: the compiler's
+// own check (__builtin_cpu_supports) asks the processor in a constructor of
+// every program that links it, and on a virtual machine each question
+// leaves it; the solver alone never runs a search.
+bool hasAvx2() {
+  static const bool has = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
+    if (!systemKeepsAvx()) return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
+  }();
+  return has;
+}
 #endif
 
 }  // namespace
 
 #ifdef SOLVER_X86_64_VECTORS
-std::size_t findLineBreakOrEndOfText(std::string_view bytes) { return findBySse2<LineBreak>(bytes); }
-std::size_t findSeparatorRunEnd(std::string_view bytes) { return findBySse2<SeparatorRunEnd>(bytes); }
-std::size_t findControl(std::string_view bytes) { return findBySse2<Control>(bytes); }
-std::size_t countByte(std::string_view bytes, char c) { return countBySse2(bytes, c); }
+std::size_t findLineBreakOrEndOfText(std::string_view bytes) {
+  return hasAvx2() ? findByAvx2<LineBreak>(bytes) : findBySse2<LineBreak>(bytes);
+}
+std::size_t findSeparatorRunEnd(std::string_view bytes) {
+  return hasAvx2() ? findByAvx2<SeparatorRunEnd>(bytes) : findBySse2<SeparatorRunEnd>(bytes);
+}
+std::size_t findControl(std::string_view bytes) {
+  return hasAvx2() ? findByAvx2<Control>(bytes) : findBySse2<Control>(bytes);
+}
+std::size_t countByte(std::string_view bytes, char c) { return hasAvx2() ? countByAvx2(bytes, c) : countBySse2(bytes, c); }
 #else
 std::size_t findLineBreakOrEndOfText(std::string_view bytes) { return findByWords<LineBreak>(bytes); }
 std::size_t findSeparatorRunEnd(std::string_view bytes) { return findByWords<SeparatorRunEnd>(bytes); }
@@ -214,11 +318,16 @@ std::span<const ByteSearch> byteSearches() {
   // Static, not a vector: the solver links this unit, and needs no heap.
   static constexpr ByteSearch kSearches[] = {
 #ifdef SOLVER_X86_64_VECTORS
+      {"avx2", findByAvx2<LineBreak>, findByAvx2<SeparatorRunEnd>, findByAvx2<Control>, countByAvx2},
       {"sse2", findBySse2<LineBreak>, findBySse2<SeparatorRunEnd>, findBySse2<Control>, countBySse2},
 #endif
       {"words", findByWords<LineBreak>, findByWords<SeparatorRunEnd>, findByWords<Control>, countByBytes},
   };
+#ifdef SOLVER_X86_64_VECTORS
+  return std::span(kSearches).subspan(hasAvx2() ? 0 : 1);
+#else
   return kSearches;
+#endif
 }
 
 }  // namespace solver

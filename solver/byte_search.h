@@ -29,9 +29,10 @@ std::size_t findControl(std::string_view bytes);
 // ends holds, which a listener counts.
 std::size_t countByte(std::string_view bytes, char c);
 
-// Each way of those searches this machine can run (16 bytes at a time with
-// SSE2 on x86-64, then eight bytes at a time on every machine), so that
-// tests hold every one of them to the same answers.
+// Each way of those searches this machine can run (with AVX2 where an x86-64
+// processor has it, with SSE2 on every x86-64, then eight bytes or one at a
+// time on every machine), so that tests hold every one of them to the same
+// answers.
 struct ByteSearch {
   const char* name;
   std::size_t (*lineBreak)(std::string_view bytes);

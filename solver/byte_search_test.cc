@@ -72,8 +72,8 @@ TEST(ByteSearch, FindsTheFirstHitWhereverItStands) {
   }
 }
 
-// Counts across the vector steps, past the 31 steps after which the
-// vector's byte counts are added up, and in the tail; with the byte at
+// Counts across the vector steps, past the steps after which each way adds
+// up its vector's byte counts, and in the tail; with the byte at
 // every place of a pattern, and every other byte around it.
 TEST(ByteSearch, CountsEveryByte) {
   for (const ByteSearch& way : byteSearches()) {
