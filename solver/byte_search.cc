@@ -282,7 +282,7 @@ std::size_t countBySse2(std::string_view bytes, char c) {
 // the first time a search runs, not when the program starts: the compiler's
 // own check (__builtin_cpu_supports) asks the processor in a constructor of
 // every program that links it, and on a virtual machine each question
-// leaves it; the solver alone never runs a search.
+// leaves it, where a run of the solver on a small test may need no search.
 bool hasAvx2() {
   static const bool has = [] {
     unsigned a = 0, b = 0, c = 0, d = 0;
