@@ -32,10 +32,10 @@ bool atMost(__m128i v, unsigned char most) {
 
 // Each search is a kind of byte it stops at, given three ways: the exact
 // test of one byte; a test of eight bytes in a word, true for every word
-// that holds such a byte and seldom for another; and, with SSE2, the bytes
-// of a vector that are such bytes (0xFF) or not (0), and a quick test of
-// four vectors, true for every four that hold such a byte and seldom for
-// others.
+// that holds such a byte and seldom for another; and, with SSE2 and with
+// AVX2 (`wide`), the bytes of a vector that are such bytes (0xFF) or not
+// (0), and a quick test of four vectors, true for every four that hold
+// such a byte and seldom for others.
 
 // CR (0x0D), LF (0x0A) and 0x1A are all at most 0x1A, and text seldom holds
 // such bytes. LF and 0x1A differ only in the bit 0x10, and no other byte
