@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define PROBLEM_PACKAGE_SHA_INSTRUCTIONS 1
+#endif
+
 namespace problem_package {
 namespace {
 
@@ -20,8 +26,8 @@ constexpr std::array<std::uint32_t, 64> kRound = {
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
 
-// Mixes one 64-byte block into the state.
-void mix(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
+// Mixes one 64-byte block into the state, in portable code.
+void mixOne(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
   std::array<std::uint32_t, 64> w;
   for (int i = 0; i < 16; ++i) {
     w[i] = std::uint32_t{block[4 * i]} << 24 | std::uint32_t{block[4 * i + 1]} << 16 |
@@ -50,16 +56,94 @@ void mix(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
   for (int i = 0; i < 8; ++i) state[i] += add[i];
 }
 
+void mixPortable(std::array<std::uint32_t, 8>& state, const unsigned char* blocks, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) mixOne(state, blocks + 64 * i);
+}
+
+#ifdef PROBLEM_PACKAGE_SHA_INSTRUCTIONS
+bool hasShaInstructions() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+  const bool ssse3 = c & bit_SSSE3, sse41 = c & bit_SSE4_1;
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return ssse3 && sse41 && (b & bit_SHA);
+}
+
+// The same mixing through the SHA instructions. They keep the eight words
+// as two vectors, ABEF and CDGH (a in the highest lane); sha256rnds2 makes
+// two rounds from the two message words plus round constants in the low
+// half of its third operand, sha256msg1 and sha256msg2 the next four words
+// of the message schedule from the sixteen before them.
+__attribute__((target("sha,sse4.1,ssse3"))) void mixShaInstructions(std::array<std::uint32_t, 8>& state,
+                                                                   const unsigned char* blocks, std::size_t count) {
+  // Each 32-bit word of a block is big-endian.
+  const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+  const __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0]));
+  const __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4]));
+  const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+  const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+  __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+  __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+  for (std::size_t n = 0; n < count; ++n, blocks += 64) {
+    const __m128i abefBefore = abef, cdghBefore = cdgh;
+    __m128i w[4];  // words 4i to 4i+3 of the schedule, at w[i % 4]
+    for (int i = 0; i < 16; ++i) {
+      __m128i& words = w[i % 4];
+      if (i < 4) {
+        words = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * i)), byteSwap);
+      } else {
+        // w[t] = w[t-16] + s0(w[t-15]) + w[t-7] + s1(w[t-2]), four at a time.
+        const __m128i& last = w[(i + 3) % 4];
+        const __m128i sevenBack = _mm_alignr_epi8(last, w[(i + 2) % 4], 4);
+        words = _mm_sha256msg2_epu32(_mm_add_epi32(_mm_sha256msg1_epu32(words, w[(i + 1) % 4]), sevenBack), last);
+      }
+      __m128i message = _mm_add_epi32(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * i])));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+      message = _mm_shuffle_epi32(message, 0x0E);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
+    }
+    abef = _mm_add_epi32(abef, abefBefore);
+    cdgh = _mm_add_epi32(cdgh, cdghBefore);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+#endif
+
+Sha256::MixBlocks mixFor(Sha256Path path) {
+#ifdef PROBLEM_PACKAGE_SHA_INSTRUCTIONS
+  if (path == Sha256Path::kShaInstructions) return mixShaInstructions;
+#endif
+  (void)path;
+  return mixPortable;
+}
+
 }  // namespace
+
+bool sha256Runs(Sha256Path path) {
+#ifdef PROBLEM_PACKAGE_SHA_INSTRUCTIONS
+  static const bool shaInstructions = hasShaInstructions();
+  if (path == Sha256Path::kShaInstructions) return shaInstructions;
+#endif
+  return path == Sha256Path::kPortable;
+}
+
+Sha256::Sha256()
+    : mix_(mixFor(sha256Runs(Sha256Path::kShaInstructions) ? Sha256Path::kShaInstructions : Sha256Path::kPortable)) {}
+
+Sha256::Sha256(Sha256Path path) : mix_(mixFor(path)) {}
 
 void Sha256::add(std::string_view bytes) {
   size_ += bytes.size();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   for (std::size_t n = bytes.size(); n > 0;) {
     if (inBlock_ == 0 && n >= sizeof block_) {  // whole blocks straight from the bytes
-      mix(state_, p);
-      p += sizeof block_;
-      n -= sizeof block_;
+      const std::size_t blocks = n / sizeof block_;
+      mix_(state_, p, blocks);
+      p += blocks * sizeof block_;
+      n -= blocks * sizeof block_;
       continue;
     }
     const std::size_t take = std::min(n, sizeof block_ - inBlock_);
@@ -68,7 +152,7 @@ void Sha256::add(std::string_view bytes) {
     p += take;
     n -= take;
     if (inBlock_ == sizeof block_) {
-      mix(state_, block_);
+      mix_(state_, block_, 1);
       inBlock_ = 0;
     }
   }

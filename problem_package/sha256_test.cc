@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace problem_package {
 namespace {
 
 // The published test vectors, and lengths around a block's padding edge
-// (55, 56 and 64 bytes) given in pieces of every size.
-TEST(Sha256, GivesThePublishedHashes) {
+// (55, 56 and 64 bytes) given in pieces of every size, through each path
+// this machine runs; the default path is one of them.
+TEST(Sha256, GivesThePublishedHashesOnEveryPath) {
   const struct {
     std::string bytes;
     const char* hex;
@@ -23,14 +25,25 @@ TEST(Sha256, GivesThePublishedHashes) {
       {std::string(56, 'a'), "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a"},
       {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(sha256Hex(c.bytes), c.hex) << c.bytes.size() << " bytes";
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{63}, std::size_t{65}}) {
-      Sha256 hash;
-      for (std::size_t at = 0; at < c.bytes.size(); at += piece) hash.add(std::string_view(c.bytes).substr(at, piece));
-      EXPECT_EQ(hash.hex(), c.hex) << c.bytes.size() << " bytes in pieces of " << piece;
+  const struct {
+    Sha256Path path;
+    const char* name;
+  } paths[] = {{Sha256Path::kPortable, "portable"}, {Sha256Path::kShaInstructions, "SHA instructions"}};
+  EXPECT_TRUE(sha256Runs(Sha256Path::kPortable));
+  for (const auto& path : paths) {
+    if (!sha256Runs(path.path)) {
+      std::printf("this machine has no %s: not tested\n", path.name);
+      continue;
+    }
+    for (const auto& c : cases) {
+      for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{63}, std::size_t{65}, c.bytes.size()}) {
+        Sha256 hash(path.path);
+        for (std::size_t at = 0; at < c.bytes.size(); at += piece) hash.add(std::string_view(c.bytes).substr(at, piece));
+        EXPECT_EQ(hash.hex(), c.hex) << path.name << ": " << c.bytes.size() << " bytes in pieces of " << piece;
+      }
     }
   }
+  for (const auto& c : cases) EXPECT_EQ(sha256Hex(c.bytes), c.hex) << c.bytes.size() << " bytes";
 }
 
 }  // namespace
