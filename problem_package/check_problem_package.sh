@@ -97,6 +97,22 @@ cmp -s "$pkg.zip" "$work/again.zip" || fail "a second run gives another zip"
 # The manifest names OUT.zip by OUT's name; everything else is the same.
 diff -r -x .problem-package.sha256 "$pkg" "$work/again" >/dev/null || fail "a second run gives another folder"
 unzip -tq "$pkg.zip" >/dev/null || fail "the zip does not test clean"
+# Python's zipfile, as problemtools reads a zip: every entry is the
+# folder's file, the text ones deflated (method 8), and one that deflate
+# would not shrink stored.
+python3 - "$pkg.zip" "$pkg" <<'PY' || fail "the zip does not read back through Python's zipfile"
+import os, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    assert z.testzip() is None
+    methods = {}
+    for info in z.infolist():
+        with open(os.path.join(sys.argv[2], info.filename), "rb") as f:
+            assert z.read(info) == f.read(), info.filename
+        methods[info.filename] = info.compress_type
+assert methods["output_validators/checker_icpc/checker_icpc.cc"] == zipfile.ZIP_DEFLATED, methods
+assert methods["data/secret/tree.in"] == zipfile.ZIP_DEFLATED, methods
+assert methods[".timelimit"] == zipfile.ZIP_STORED, methods
+PY
 [ "$(unzip -Z1 "$pkg.zip" | head -2 | tr '\n' ' ')" = '.timelimit data/sample/1.ans ' ] || fail "zip order"
 # Each entry's Unix mode and its fixed date: every entry's line, the
 # listing's two lines of heading and its line of totals left out, so that
