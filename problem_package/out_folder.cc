@@ -590,7 +590,7 @@ std::optional<std::string> takePlace(const OutPlan& plan, int* fd, OldPackage* o
 // A file's bytes: given, or read again from the setter's file.
 std::optional<std::string> contentOf(const PackageFile& file, std::string* why) {
   if (file.from.empty()) return file.bytes;
-  return readAgain(file.from, file.sha256, why);
+  return readAgain(file.from, file.crc32, why);
 }
 
 mode_t currentUmask() {
@@ -716,7 +716,9 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
     if (error || !createFile(target, *bytes, file.executable ? 0777 : 0666)) {
       return "cannot write " + shown(out / path) + ": " + (error ? error.message() : systemError());
     }
-    if (plan.zip && !zipWriter.add(path, *bytes, file.executable)) return zipFailed();
+    // A setter's file was just held to its CRC-32: the zip takes it as it is.
+    const std::optional<std::uint32_t> crc = file.from.empty() ? std::nullopt : std::optional(file.crc32);
+    if (plan.zip && !zipWriter.add(path, *bytes, file.executable, crc)) return zipFailed();
     manifest += manifestLine(file.from.empty() ? sha256Hex(*bytes) : file.sha256, path);
   }
   if (plan.zip) {

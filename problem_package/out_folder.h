@@ -6,6 +6,7 @@
 // replaces only a package that is still exactly that.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,21 +19,24 @@ namespace problem_package {
 // A file of a package, by its path in it; the map keeps the order a zip
 // lists them in. Its bytes are given, or, for a setter's file (a test that
 // may be large), read from `from` when the package is written and held to
-// the SHA-256 they had when checked: the package holds no more than one
-// such file in memory at a time.
+// the CRC-32 they had when checked: the package holds no more than one
+// such file in memory at a time. The SHA-256 taken when it was checked is
+// the one the manifest lists, so that no file is hashed twice.
 struct PackageFile {
   PackageFile(std::string given = {}, bool isProgram = false) : bytes(std::move(given)), executable(isProgram) {}
-  static PackageFile readFrom(std::filesystem::path path, std::string hash) {
+  static PackageFile readFrom(std::filesystem::path path, std::string hash, std::uint32_t crc) {
     PackageFile f;
     f.from = std::move(path);
     f.sha256 = std::move(hash);
+    f.crc32 = crc;
     return f;
   }
 
   std::string bytes;
   bool executable = false;
   std::filesystem::path from;  // empty: the bytes are given
-  std::string sha256;          // with `from`: what its bytes must hash to
+  std::string sha256;          // with `from`: what its bytes hash to
+  std::uint32_t crc32 = 0;     // with `from`: what its bytes' CRC-32 must be
 };
 using Files = std::map<std::string, PackageFile>;
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "problem_package/sha256.h"
+#include "problem_package/zip_writer.h"
 
 namespace problem_package {
 namespace {
@@ -738,8 +739,9 @@ TEST_F(OutFolderTest, RefusesAZipPastItsLimitsBeforeAnyWrite) {
   EXPECT_EQ(everything(), before);
 }
 
-// A setter's file is read again when written, held to the SHA-256 it had
-// when checked: one changed since, even to bytes as many, is refused.
+// A setter's file is read again when written, held to the CRC-32 it had
+// when checked: one changed since, even to bytes as many, is refused. The
+// manifest lists the SHA-256 it was checked with.
 TEST_F(OutFolderTest, RefusesASetterFileChangedSinceItWasChecked) {
   const struct {
     const char* name;
@@ -749,13 +751,14 @@ TEST_F(OutFolderTest, RefusesASetterFileChangedSinceItWasChecked) {
       {"as checked", "1 2\r\n", nullptr},
       {"changed, as long", "2 1\r\n", "tests/a.in: it changed while the package was made"},
       {"grown", "1 2\r\n3 4\r\n", "tests/a.in: it changed while the package was made"},
+      {"cut short", "1 2\r", "tests/a.in: it changed while the package was made"},
   };
   for (const auto& c : cases) {
     fs::remove_all("OUT");
     fs::remove_all("OUT.zip");
     put("tests/a.in", c.now);
     OutPlan p = plan("one");
-    p.files["data/secret/a.in"] = PackageFile::readFrom("tests/a.in", sha256Hex("1 2\r\n"));
+    p.files["data/secret/a.in"] = PackageFile::readFrom("tests/a.in", sha256Hex("1 2\r\n"), crc32Of("1 2\r\n"));
     const auto before = everything();
     const std::optional<std::string> refused = writeOut(p);
     if (c.refusal) {
@@ -764,6 +767,7 @@ TEST_F(OutFolderTest, RefusesASetterFileChangedSinceItWasChecked) {
     } else {
       EXPECT_EQ(refused, std::nullopt) << c.name;
       EXPECT_EQ(tree("OUT")["data/secret/a.in"], c.now) << c.name;
+      EXPECT_NE(tree("OUT")[kManifestName].find(sha256Hex("1 2\r\n") + "  data/secret/a.in\n"), std::string::npos);
     }
   }
 }

@@ -8,7 +8,7 @@
 
 #include "files/files.h"
 #include "format_text/shown_text.h"
-#include "problem_package/sha256.h"
+#include "problem_package/zip_writer.h"
 
 namespace problem_package {
 namespace {
@@ -46,9 +46,9 @@ std::optional<std::string> readSetterFile(const std::filesystem::path& path) {
   return bytes;
 }
 
-std::optional<std::string> readAgain(const std::filesystem::path& path, const std::string& sha256, std::string* why) {
+std::optional<std::string> readAgain(const std::filesystem::path& path, std::uint32_t crc32, std::string* why) {
   std::optional<std::string> bytes = readAll(path, why);
-  if (bytes && sha256Hex(*bytes) != sha256) {
+  if (bytes && crc32Of(*bytes) != crc32) {
     if (why) *why = "it changed while the package was made";
     return std::nullopt;
   }

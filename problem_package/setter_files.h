@@ -4,6 +4,7 @@
 // what was checked.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,8 +14,10 @@ namespace problem_package {
 // The bytes of the file, or nothing with the reason on standard error.
 std::optional<std::string> readSetterFile(const std::filesystem::path& path);
 
-// The bytes again, when they still have the SHA-256 they had when checked;
-// otherwise nothing, with the reason in *why.
-std::optional<std::string> readAgain(const std::filesystem::path& path, const std::string& sha256, std::string* why);
+// The bytes again, when they still have the CRC-32 they had when checked
+// (crc32Of): a file changed since is caught at the cost of a CRC, which a
+// zip entry needs anyway, not of a second SHA-256; otherwise nothing, with
+// the reason in *why.
+std::optional<std::string> readAgain(const std::filesystem::path& path, std::uint32_t crc32, std::string* why);
 
 }  // namespace problem_package

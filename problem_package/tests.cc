@@ -11,6 +11,7 @@
 #include "problem_package/embedded_files.h"
 #include "problem_package/sha256.h"
 #include "problem_package/test_names.h"
+#include "problem_package/zip_writer.h"
 #include "testlint/byte_source.h"
 #include "testlint/report.h"
 #include "testlint/scan.h"
@@ -58,6 +59,7 @@ bool checkTest(const Options& o, Test& t) {
   }
   t.answer = result.run.output;
   t.sha256 = sha256Hex(t.input);
+  t.crc32 = crc32Of(t.input);
   t.findings = result.total;
   t.distinctValues = result.distinctValues;
   return true;
@@ -169,13 +171,13 @@ std::optional<Test> takeSample(const Options& o) {
 
 PackageFile inputFile(const Test& t) {
   if (!t.input.empty()) return {t.input};
-  return PackageFile::readFrom(t.file, t.sha256);
+  return PackageFile::readFrom(t.file, t.sha256, t.crc32);
 }
 
 std::optional<std::string> inputOf(const Test& t) {
   if (!t.input.empty()) return t.input;
   std::string why;
-  std::optional<std::string> bytes = readAgain(t.file, t.sha256, &why);
+  std::optional<std::string> bytes = readAgain(t.file, t.crc32, &why);
   if (!bytes) std::fprintf(stderr, "%s: %s\n", shown(t.file).c_str(), why.c_str());
   return bytes;
 }

@@ -25,6 +25,7 @@ struct Test {
   // again when the package needs it.
   std::string input{};
   std::string sha256{};  // the input's, as checked
+  std::uint32_t crc32 = 0;  // the input's CRC-32, as checked: a read again is held to it
   std::string answer{};
   // What the solver's reading of it relies on: the kinds of linter finding
   // it has (allowed, since it was taken), and the distinct values it holds.
