@@ -254,6 +254,19 @@ got=$(CXX=false "$tool" --format icpc --tests "$work/valid" --out "$work/nocc" 2
 grep -qF "root_check.cpp does not build with false" <<<"$got" || fail "no reason without a compiler: $got"
 CXX=false "$tool" --format icpc --tests "$work/valid" --out "$work/nocc" --no-submissions >/dev/null 2>&1 &&
   [ ! -e "$work/nocc/submissions" ] || fail "--no-submissions: $(ls "$work/nocc")"
+# A test read once (no submission reads its file, and no other test is
+# beside it): each format ships the bytes checked, which the manifest and
+# the zip list.
+folder one && crlf 3 '1 2' '1 3' '3 4' >"$work/one/tree.in"
+for format in icpc cms dmoj; do
+  "$tool" --format $format --tests "$work/one" --out "$work/once$format" --no-submissions >/dev/null 2>&1 ||
+    { fail "$format: one test read once: not written"; continue; }
+  (cd "$work/once$format" && sha256sum --quiet --check .problem-package.sha256) ||
+    fail "$format: one test read once: the manifest does not check"
+done
+cmp -s "$work/one/tree.in" "$work/onceicpc/data/secret/tree.in" &&
+  cmp -s "$work/one/tree.in" <(unzip -p "$work/onceicpc.zip" data/secret/tree.in) ||
+  fail "one test read once: not shipped as checked"
 }
 
 section_cms() {

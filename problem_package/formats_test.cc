@@ -96,9 +96,9 @@ TEST(FormatBuilders, IcpcStatesTheProblemInProblemYaml) {
             "  time_limit: 2.5\n");
   EXPECT_EQ(files->at("domjudge-problem.ini").bytes, "timelimit = 2.5\n");
   EXPECT_EQ(files->at(".timelimit").bytes, "2.5\n");
-  EXPECT_EQ(files->at("data/secret/tree.in").bytes, "1\r\n5 7\r\n");
+  EXPECT_EQ(files->at("data/secret/tree.in").inMemory(), "1\r\n5 7\r\n");
   EXPECT_EQ(files->at("data/secret/tree.ans").bytes, "2 5\r\n");
-  EXPECT_EQ(files->at("data/sample/1.in").bytes, "1\r\n1 2\r\n");
+  EXPECT_EQ(files->at("data/sample/1.in").inMemory(), "1\r\n1 2\r\n");
   EXPECT_EQ(files->at("output_validators/checker_icpc/checker_icpc.cc").bytes, embedded("single/checker-icpc.cc"));
   EXPECT_EQ(files->at("input_validators/testlint_icpc/testlint_icpc.cc").bytes,
             "// The kinds of warning the package's tests may have, built in.\n#define TESTLINT_ALLOW \"low-16\"\n" +
@@ -130,7 +130,7 @@ TEST(FormatBuilders, CmsStatesTheTaskInTaskYaml) {
             "feedback_level: \"full\"\n"
             "public_testcases: \"0\"\n");
   EXPECT_EQ(files->at("testcases.txt").bytes, "000 1\n001 cycle\n002 tree\n");
-  EXPECT_EQ(files->at("input/input0.txt").bytes, "1\r\n1 2\r\n");
+  EXPECT_EQ(files->at("input/input0.txt").inMemory(), "1\r\n1 2\r\n");
   EXPECT_EQ(files->at("output/output2.txt").bytes, "2 5\r\n");
   const PackageFile& checker = files->at("check/checker");
   EXPECT_TRUE(checker.executable);

@@ -587,10 +587,14 @@ std::optional<std::string> takePlace(const OutPlan& plan, int* fd, OldPackage* o
   return why;
 }
 
-// A file's bytes: given, or read again from the setter's file.
-std::optional<std::string> contentOf(const PackageFile& file, std::string* why) {
-  if (file.from.empty()) return file.bytes;
-  return readAgain(file.from, file.crc32, why);
+// A file's bytes: given, held, or read again from the setter's file into
+// *readBack; nothing when they cannot be read, with the reason in *why.
+std::optional<std::string_view> contentOf(const PackageFile& file, std::optional<std::string>* readBack,
+                                          std::string* why) {
+  if (file.from.empty()) return file.inMemory();
+  *readBack = readAgain(file.from, file.crc32, why);
+  if (!*readBack) return std::nullopt;
+  return **readBack;
 }
 
 mode_t currentUmask() {
@@ -610,7 +614,7 @@ bool writeNew(int fd, std::string_view bytes) {
   return true;
 }
 
-bool createFile(const fs::path& path, const std::string& bytes, mode_t mode) {
+bool createFile(const fs::path& path, std::string_view bytes, mode_t mode) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return false;
   const bool written = writeNew(fd, bytes);
@@ -649,7 +653,9 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
     for (const auto& [path, file] : plan.files) {
       struct stat st;
       const bool sized = !file.from.empty() && ::stat(file.from.c_str(), &st) == 0;
-      sizes.emplace_back(path, sized ? static_cast<std::uint64_t>(st.st_size) : file.bytes.size());
+      sizes.emplace_back(path, sized         ? static_cast<std::uint64_t>(st.st_size)
+                               : file.held ? file.held->size()
+                                           : file.bytes.size());
     }
     if (const std::optional<std::string> beyond = zipBeyondLimits(sizes)) {
       return "cannot write " + shown(zip) + ": " + *beyond;
@@ -708,18 +714,21 @@ std::optional<std::string> writeOut(const OutPlan& plan, const std::function<voi
   std::string why;
   for (const auto& [path, file] : plan.files) {
     call();
-    // Each file is read once, a setter's file held to what was checked.
-    const std::optional<std::string> bytes = contentOf(file, &why);
+    // Each file is read once here, a setter's file held to what was checked.
+    std::optional<std::string> readBack;
+    const std::optional<std::string_view> bytes = contentOf(file, &readBack, &why);
     if (!bytes) return shown(file.from) + ": " + why;
     const fs::path target = fresh / path;
     fs::create_directories(target.parent_path(), error);
     if (error || !createFile(target, *bytes, file.executable ? 0777 : 0666)) {
       return "cannot write " + shown(out / path) + ": " + (error ? error.message() : systemError());
     }
-    // A setter's file was just held to its CRC-32: the zip takes it as it is.
-    const std::optional<std::uint32_t> crc = file.from.empty() ? std::nullopt : std::optional(file.crc32);
+    // A test's hashes were taken when it was checked (and a file read again
+    // was just held to its CRC-32): the zip and the manifest take them.
+    const bool hashed = !file.sha256.empty();
+    const std::optional<std::uint32_t> crc = hashed ? std::optional(file.crc32) : std::nullopt;
     if (plan.zip && !zipWriter.add(path, *bytes, file.executable, crc)) return zipFailed();
-    manifest += manifestLine(file.from.empty() ? sha256Hex(*bytes) : file.sha256, path);
+    manifest += manifestLine(hashed ? file.sha256 : sha256Hex(*bytes), path);
   }
   if (plan.zip) {
     const bool written = zipWriter.finish() && ::fchmod(zipFd, 0666 & ~mask) == 0;

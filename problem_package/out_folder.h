@@ -12,16 +12,19 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace problem_package {
 
 // A file of a package, by its path in it; the map keeps the order a zip
-// lists them in. Its bytes are given, or, for a setter's file (a test that
-// may be large), read from `from` when the package is written and held to
-// the CRC-32 they had when checked: the package holds no more than one
-// such file in memory at a time. The SHA-256 taken when it was checked is
-// the one the manifest lists, so that no file is hashed twice.
+// lists them in. Its bytes are given; or held by the caller for as long as
+// the plan (a test read once); or, for a setter's file (a test that may be
+// large), read from `from` when the package is written and held to the
+// CRC-32 they had when checked, so that the package holds no more than one
+// such file in memory at a time. For the last two the SHA-256 and CRC-32
+// taken when the test was checked are the ones the manifest and the zip
+// list, so that no test is hashed twice.
 struct PackageFile {
   PackageFile(std::string given = {}, bool isProgram = false) : bytes(std::move(given)), executable(isProgram) {}
   static PackageFile readFrom(std::filesystem::path path, std::string hash, std::uint32_t crc) {
@@ -31,12 +34,22 @@ struct PackageFile {
     f.crc32 = crc;
     return f;
   }
+  // The bytes given or held; empty for a file read from `from`.
+  std::string_view inMemory() const { return held ? *held : std::string_view(bytes); }
+  static PackageFile heldBytes(std::string_view bytes, std::string hash, std::uint32_t crc) {
+    PackageFile f;
+    f.held = bytes;
+    f.sha256 = std::move(hash);
+    f.crc32 = crc;
+    return f;
+  }
 
   std::string bytes;
   bool executable = false;
-  std::filesystem::path from;  // empty: the bytes are given
-  std::string sha256;          // with `from`: what its bytes hash to
-  std::uint32_t crc32 = 0;     // with `from`: what its bytes' CRC-32 must be
+  std::filesystem::path from;  // empty: the bytes are given or held
+  std::optional<std::string_view> held;  // the bytes the caller holds
+  std::string sha256;          // with `from` or `held`: what its bytes hash to (empty: not known)
+  std::uint32_t crc32 = 0;     // with `from` or `held`: what its bytes' CRC-32 is
 };
 using Files = std::map<std::string, PackageFile>;
 

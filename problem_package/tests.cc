@@ -65,8 +65,8 @@ bool checkTest(const Options& o, Test& t) {
   return true;
 }
 
-// Reads a test from its file, then as checkTest.
-bool takeTest(const Options& o, Test& t) {
+// Reads a test from its file, then as checkTest; `keep` keeps its bytes.
+bool takeTest(const Options& o, Test& t, bool keep = false) {
   std::optional<std::string> bytes = readSetterFile(t.file);
   if (!bytes) return false;
   t.input = std::move(*bytes);
@@ -74,8 +74,22 @@ bool takeTest(const Options& o, Test& t) {
   // A regular file is read again when needed, so that one test at a time is
   // held (its room goes); a pipe's bytes can be read only once.
   std::error_code error;
-  if (fs::is_regular_file(t.file, error)) std::string().swap(t.input);
+  if (!keep && fs::is_regular_file(t.file, error)) std::string().swap(t.input);
   return true;
+}
+
+// Whether the tests' bytes are kept once read (see takeTests).
+bool keepsBytes(const Options& o, const std::vector<Test>& tests) {
+  if (!o.noSubmissions) return false;
+  std::uintmax_t total = 0, largest = 0;
+  for (const Test& t : tests) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(t.file, error);
+    if (error) return false;
+    total += size;
+    largest = std::max(largest, size);
+  }
+  return total - largest <= largest / 4;
 }
 
 // Why an entry of the tests folder that is neither a regular file nor a
@@ -150,7 +164,8 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
     }
     tests.push_back(Test{.name = name, .file = p});
   }
-  for (Test& t : tests) ok = takeTest(o, t) && ok;
+  const bool keep = keepsBytes(o, tests);
+  for (Test& t : tests) ok = takeTest(o, t, keep) && ok;
   if (!ok) return std::nullopt;
   return tests;
 }
@@ -170,7 +185,7 @@ std::optional<Test> takeSample(const Options& o) {
 }
 
 PackageFile inputFile(const Test& t) {
-  if (!t.input.empty()) return {t.input};
+  if (!t.input.empty()) return PackageFile::heldBytes(t.input, t.sha256, t.crc32);
   return PackageFile::readFrom(t.file, t.sha256, t.crc32);
 }
 

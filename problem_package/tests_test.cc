@@ -172,6 +172,41 @@ TEST_F(TestsTest, ATestKeepsItsAnswerAndIsReadAgainAsChecked) {
   EXPECT_TRUE(said.starts_with("tests/t.in: ")) << said;
 }
 
+// A test's bytes are kept once read, and the package reads no file again,
+// only when no submission reads the files and the other tests come to no
+// more than a quarter of the largest; otherwise each is read again when
+// the package is written.
+TEST_F(TestsTest, KeepsTheBytesReadOnlyWhereThePeakAllows) {
+  // A valid test of one pair whose numbers `blanks` blanks part.
+  const auto pair = [](std::size_t blanks) { return "1\r\n1 " + std::string(blanks, ' ') + "2\r\n"; };
+  const struct {
+    const char* what;
+    bool noSubmissions;
+    std::vector<std::string> tests;
+    bool kept;
+  } rows[] = {
+      {"the rest within a quarter", true, {pair(4000), pair(1), pair(900)}, true},
+      {"the rest past a quarter", true, {pair(4000), pair(1), pair(1000)}, false},
+      {"submissions read the files", false, {pair(4000), pair(1)}, false},
+  };
+  for (const auto& r : rows) {
+    fs::remove_all("tests");
+    fs::create_directory("tests");
+    for (std::size_t i = 0; i < r.tests.size(); ++i) make({std::to_string(i) + ".in", r.tests[i]});
+    Options o = options_;
+    o.noSubmissions = r.noSubmissions;
+    const std::optional<std::vector<problem_package::Test>> taken = takeTests(o);
+    ASSERT_TRUE(taken && taken->size() == r.tests.size()) << r.what;
+    for (std::size_t i = 0; i < r.tests.size(); ++i) {
+      const problem_package::Test& t = (*taken)[i];
+      EXPECT_EQ(t.input, r.kept ? r.tests[i] : "") << r.what << ": test " << i;
+      const PackageFile file = inputFile(t);
+      EXPECT_EQ(file.from.empty(), r.kept) << r.what << ": test " << i;
+      EXPECT_EQ(file.held.value_or("(none)"), r.kept ? r.tests[i] : "(none)") << r.what << ": test " << i;
+    }
+  }
+}
+
 // The sample: the bundled example as the test 1, or the file given by its
 // name, refused as a test is.
 TEST_F(TestsTest, TheSampleIsTheBundledExampleOrTheFileGiven) {
