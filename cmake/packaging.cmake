@@ -65,7 +65,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "and ejudge. testlint shows problem setters how the solver will read each"
   "test, and where that is not what a person sees; testlint-icpc and"
   "testlint-testlib are the input validators of ICPC packages and testlib"
-  "judges, and problem-package makes whole ICPC, CMS and DMOJ packages."
+  "judges, and problem-package makes whole ICPC, CMS, DMOJ and Polygon"
+  "packages."
   "All are linked statically, so that they run in a chroot or sandbox"
   "without shared libraries, and are installed in"
   "/usr/libexec/root-check-judge, out of the way of the system's commands.")

@@ -176,13 +176,13 @@ TEST(CommandLines, EveryProgramAnswersAndSaysWhyItRefuses) {
       {TESTLINT_TESTLIB_UNKNOWN_KIND_PATH, {}, 3, "",
        "testlint-testlib: TESTLINT_ALLOW \"low-16,nonsense\" names \"nonsense\", not a kind of warning; it takes "
        "\"kind,kind\", each one of: lf-alone low-16 "},
-      {package, {"--help"}, 0, "usage: problem-package --format icpc|cms|dmoj --tests DIR --out OUT", ""},
+      {package, {"--help"}, 0, "usage: problem-package --format icpc|cms|dmoj|polygon --tests DIR --out OUT", ""},
       {package, {"--format=icpc", "--version"}, 0, "problem-package" + version, ""},
-      {package, {"--format=icpcc", "--tests", "t", "--out", "o"}, 2, "", "--format icpcc: the format is icpc, cms or dmoj"},
+      {package, {"--format=icpcc", "--tests", "t", "--out", "o"}, 2, "", "--format icpcc: the format is icpc, cms, dmoj or polygon"},
       {package, {"--format", "icpc", "--tests", "t", "--out", "o", "--time-limit", "abc"}, 2, "",
        "--time-limit abc: the limit must be a number of seconds"},
       {package, {"--format", "icpc", "--tests", "t"}, 2, "", "problem-package: --out is required"},
-      {package, {"--format"}, 2, "", "problem-package: --format wants icpc|cms|dmoj"},
+      {package, {"--format"}, 2, "", "problem-package: --format wants icpc|cms|dmoj|polygon"},
       {package, {"--force=yes"}, 2, "", "problem-package: --force takes no value"},
   };
   // The front ends, with the status of a judge error.

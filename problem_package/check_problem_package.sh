@@ -13,13 +13,14 @@
 #   submissions  the jury's submissions, judged
 #   cms          the CMS task, its checker and its PDF
 #   dmoj         the DMOJ folder and its checker
+#   polygon      the Polygon package, its validator and CMS's settings
 #   inputs       the setter's inputs and options through the command line
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 shift
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(icpc validators submissions cms dmoj inputs)
+[ ${#sections[@]} -gt 0 ] || sections=(icpc validators submissions cms dmoj polygon inputs)
 tool=$build/judges/problem-package
 solver=$build/solver/solver
 icpc=$build/judges/checker-icpc
@@ -396,6 +397,69 @@ grep -qF "a DMOJ problem folder is named for the problem's code" <<<"$got" && [ 
   fail "dmoj: no reason for the folder's name: $got"
 }
 
+section_polygon() {
+# The Polygon package on disk, as CMS's polygon_task loader reads it: the
+# title and the test count from problem.xml by Python's XML parser, the
+# tests as tests/NN with the solver's answers as tests/NN.a, the sample
+# first.
+poly=$work/polygon/rootcheck
+mkdir "$work/polygon"
+"$tool" --format polygon --tests "$work/valid" --out "$poly" --allow low-16 --title $'A&B <c> "d" \'e\'' \
+  >/dev/null 2>&1 || fail "polygon: not written"
+got=$(python3 -c 'import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+testset = root.find("judging").find("testset")
+print(root.find("names").find("name").attrib["value"], testset.find("test-count").text, testset.find("time-limit").text)' \
+  "$poly/problem.xml" 2>&1) || true
+[ "$got" = $'A&B <c> "d" \'e\' 5 1000' ] || fail "polygon: problem.xml reads back as: $got"
+n=1
+for t in "$root/examples/pairs.txt" "$work"/valid/*; do
+  cmp -s "$t" "$poly/tests/0$n" || fail "polygon: tests/0$n is not $(basename "$t") byte for byte"
+  cmp -s <("$solver" <"$t") "$poly/tests/0$n.a" || fail "polygon: tests/0$n.a is not the solver's answer"
+  n=$((n + 1))
+done
+# The validator as a testlib judge builds it: it takes the package's tests
+# and a narrowing one (the kind allowed), and refuses an LF-only test.
+mkdir "$work/polygon-validator"
+g++ -O2 -std=gnu++20 -o "$work/polygon-validator/run" "$poly/files/validator.cpp" || fail "polygon: the validator does not build"
+for t in "$poly"/tests/0? "$work/narrowing/t.in" "$work/lf_only/tree.in"; do
+  "$work/polygon-validator/run" <"$t" 2>/dev/null && code=0 || code=$?
+  [ "$code" = "$([ "$t" = "$work/lf_only/tree.in" ] && echo 3 || echo 0)" ] || fail "polygon: the validator on $t: $code"
+done
+# CMS's settings, run as its loader runs them: scores shown and the best
+# submission counting; with a dos2unix on the PATH, which would rewrite
+# the tests to LF before they are stored, the import stops, saying why.
+mkdir "$work/bin-dos2unix" && printf '#!/bin/sh\nexit 0\n' >"$work/bin-dos2unix/dos2unix" && chmod +x "$work/bin-dos2unix/dos2unix"
+conf() { python3 -c 'import importlib.util, sys
+spec = importlib.util.spec_from_file_location("cms_conf", sys.argv[1])
+conf = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(conf)
+print(conf.general, conf.datasets)' "$poly/files/cms_conf.py" 2>&1; }
+[ "$(conf)" = "{'score_mode': 'max', 'feedback_level': 'full', 'token_mode': 'disabled'} {'tests': {}}" ] ||
+  fail "polygon: cms_conf.py: $(conf)"
+got=$(PATH=$work/bin-dos2unix:$PATH conf) && code=0 || code=$?
+[ "$code" = 1 ] && [ "$got" = "rootcheck: import stopped: $work/bin-dos2unix/dos2unix is on the PATH, and CMS's polygon_task loader would rewrite every CR LF test to LF, which the solver reads otherwise; run cmsImportTask with a PATH without dos2unix" ] ||
+  fail "polygon: cms_conf.py with dos2unix on the PATH: status $code: $got"
+# A package of another format at OUT is replaced only with --force, either
+# way round; the Polygon package is told by its problem.xml.
+while IFS='|' read -r before after; do
+  rm -rf "$work/formats" && mkdir "$work/formats"
+  "$tool" --format "$before" --tests "$work/valid" --out "$work/formats/rootcheck" --no-submissions >/dev/null 2>&1 ||
+    fail "$before: not written"
+  got=$("$tool" --format "$after" --tests "$work/valid" --out "$work/formats/rootcheck" --no-submissions 2>&1) &&
+    fail "$after replaced a package of $before unasked"
+  grep -qF "it would replace a package of the other format" <<<"$got" || fail "$before, then $after: $got"
+  "$tool" --format "$after" --tests "$work/valid" --out "$work/formats/rootcheck" --no-submissions --force >/dev/null 2>&1 ||
+    fail "$before, then $after --force: not written"
+done <<'TABLE'
+cms|polygon
+dmoj|polygon
+icpc|polygon
+polygon|cms
+polygon|dmoj
+TABLE
+}
+
 section_inputs() {
 # A limit refused on the command line: status 2, nothing written (each
 # refusal's reason is held by the unit tests).
@@ -527,6 +591,7 @@ for section in "${sections[@]}"; do
     submissions) section_submissions ;;
     cms) section_cms ;;
     dmoj) section_dmoj ;;
+    polygon) section_polygon ;;
     inputs) section_inputs ;;
     *) echo "FAIL: no section $section"; exit 2 ;;
   esac

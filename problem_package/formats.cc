@@ -27,6 +27,15 @@ constexpr Ignored kDmojIgnored[] = {
     {"--rights-owner", "a DMOJ problem folder holds no rights owner"},
 };
 
+constexpr Ignored kPolygonIgnored[] = {
+    {"--checker", "the Polygon package's checker is built from source"},
+    {"--public", "CMS's polygon_task loader makes every testcase public"},
+    {"--name", "the Polygon package's short name is its folder's name"},
+    {"--license", "a Polygon package holds no licence"},
+    {"--rights-owner", "a Polygon package holds no rights owner"},
+    {"--points", "only a DMOJ problem gives its test cases points"},
+};
+
 // A CMS task ships no submissions: CMS judges the contestants' alone.
 std::optional<Files> cmsTask(const Options& o, const std::vector<Test>& tests, const Test& sample, const Files&) {
   return cmsPackage(o, tests, sample);
@@ -60,6 +69,16 @@ constexpr Format kFormats[] = {
      .outNameFault = dmojCodeFault,
      .zipBeyondLimits = nullptr,
      .build = dmojPackage},
+    {.name = "polygon",
+     .formatFile = "problem.xml",
+     .zipped = false,
+     .statesMemoryLimit = true,
+     .help = "the Polygon package OUT, named for the problem's short name (testlib judges, CMS's polygon_task "
+             "loader)",
+     .ignored = kPolygonIgnored,
+     .outNameFault = polygonShortNameFault,
+     .zipBeyondLimits = nullptr,
+     .build = polygonPackage},
 };
 
 }  // namespace

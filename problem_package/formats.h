@@ -44,4 +44,17 @@ std::optional<std::string> dmojCodeFault(const std::filesystem::path& out);
 std::optional<Files> dmojPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
                                  const Files& submissions);
 
+// Why OUT cannot be a Polygon package: it is named for the problem's short
+// name, which CMS's polygon_task loader takes as the task's name.
+std::optional<std::string> polygonShortNameFault(const std::filesystem::path& out);
+
+// The Polygon package, named for the problem's short name (OUT's name):
+// problem.xml, the tests and their answers as tests/01, tests/01.a, ...
+// (the sample first), the statement PDF, the one-file checker and input
+// validator, CMS's settings for its polygon_task loader and the
+// submissions kept; nothing when the statement cannot be read or a file
+// the program carries is missing.
+std::optional<Files> polygonPackage(const Options& o, const std::vector<Test>& tests, const Test& sample,
+                                    const Files& submissions);
+
 }  // namespace problem_package

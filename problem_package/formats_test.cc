@@ -64,6 +64,11 @@ TEST(FormatBuilders, ListEachFormatsFiles) {
        {"checker-testlib.cc", "init.yml", "sample/1.in", "sample/1.out", "site-settings.txt", "statement.html",
         "submissions/accepted/right.cpp", "submissions/wrong_answer/trusting.cpp", "tests/cycle.in",
         "tests/cycle.out", "tests/tree.in", "tests/tree.out"}},
+      {"polygon",
+       {"files/check.cpp", "files/cms_conf.py", "files/validator.cpp", "problem.xml",
+        "statements/.pdf/english/problem.pdf", "submissions/accepted/right.cpp",
+        "submissions/wrong_answer/trusting.cpp", "tests/01", "tests/01.a", "tests/02", "tests/02.a", "tests/03",
+        "tests/03.a"}},
   };
   const Fixture f;
   for (const auto& r : rows) {
@@ -187,6 +192,88 @@ TEST(FormatBuilders, DmojListsItsCasesInInitYml) {
             "The jury's submissions, and what DMOJ must judge each:\n"
             "  submissions/accepted/right.cpp: AC, every point\n"
             "  submissions/wrong_answer/trusting.cpp: WA, told apart by a cycle\n");
+}
+
+// The Polygon package: problem.xml as Polygon writes it, every attribute
+// escaped (a title with each character XML holds as markup); the sample as
+// test 01, the tests after it by name; the one-file checker and the input
+// validator with the kinds allowed built in.
+TEST(FormatBuilders, PolygonStatesTheProblemInProblemXml) {
+  Fixture f;
+  f.o.title = "A&B <c> \"d\" 'e'";
+  f.o.allowed[static_cast<std::size_t>(testlint::Kind::kLow16)] = true;
+  const std::optional<Files> files = polygonPackage(f.o, f.tests, f.sample, f.submissions);
+  ASSERT_TRUE(files);
+  EXPECT_EQ(files->at("problem.xml").bytes,
+            R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>
+<problem revision="1" short-name="rootcheck">
+    <names>
+        <name language="english" value="A&amp;B &lt;c&gt; &quot;d&quot; &apos;e&apos;"/>
+    </names>
+    <statements>
+        <statement language="english" path="statements/.pdf/english/problem.pdf" type="application/pdf"/>
+    </statements>
+    <judging input-file="" output-file="">
+        <testset name="tests">
+            <time-limit>2500</time-limit>
+            <memory-limit>536870912</memory-limit>
+            <test-count>3</test-count>
+            <input-path-pattern>tests/%02d</input-path-pattern>
+            <answer-path-pattern>tests/%02d.a</answer-path-pattern>
+            <tests>
+                <test method="manual" sample="true"/>
+                <test method="manual"/>
+                <test method="manual"/>
+            </tests>
+        </testset>
+    </judging>
+    <assets>
+        <checker type="testlib">
+            <source path="files/check.cpp" type="cpp.g++17"/>
+        </checker>
+        <validators>
+            <validator>
+                <source path="files/validator.cpp" type="cpp.gcc13-64-winlibs-g++20"/>
+            </validator>
+        </validators>
+        <solutions>
+            <solution tag="main">
+                <source path="submissions/accepted/right.cpp" type="cpp.g++17"/>
+            </solution>
+            <solution tag="wrong-answer">
+                <source path="submissions/wrong_answer/trusting.cpp" type="cpp.g++17"/>
+            </solution>
+        </solutions>
+    </assets>
+</problem>
+)");
+  EXPECT_EQ(files->at("tests/01").inMemory(), "1\r\n1 2\r\n");
+  EXPECT_EQ(files->at("tests/01.a").bytes, "2 1\r\n");
+  EXPECT_EQ(files->at("tests/02").inMemory(), "2\r\n1 2\r\n2 1\r\n");
+  EXPECT_EQ(files->at("tests/03.a").bytes, "2 5\r\n");
+  EXPECT_EQ(files->at("files/check.cpp").bytes, embedded("single/checker-testlib.cc"));
+  EXPECT_EQ(files->at("files/validator.cpp").bytes,
+            "// The kinds of warning the package's tests may have, built in.\n#define TESTLINT_ALLOW \"low-16\"\n" +
+                std::string(embedded("single/testlint-testlib.cc").value_or("")));
+  EXPECT_TRUE(files->at("statements/.pdf/english/problem.pdf").bytes.starts_with("%PDF-"));
+}
+
+// Past 99 tests the numbers go on as %02d writes them, 100 and on, which
+// are the names CMS's loader reads; with no submissions there are no
+// solutions.
+TEST(FormatBuilders, PolygonNumbersTestsPast99AsPrintfDoes) {
+  Fixture f;
+  f.tests.resize(100, f.tests[1]);
+  f.tests[98].answer = "the 99th\r\n";
+  const std::optional<Files> files = polygonPackage(f.o, f.tests, f.sample, {});
+  ASSERT_TRUE(files);
+  EXPECT_EQ(files->count("tests/99"), 1u);
+  EXPECT_EQ(files->at("tests/100.a").bytes, "the 99th\r\n");
+  EXPECT_EQ(files->count("tests/101"), 1u);
+  EXPECT_EQ(files->count("tests/102"), 0u);
+  const std::string& xml = files->at("problem.xml").bytes;
+  EXPECT_NE(xml.find("<test-count>101</test-count>"), std::string::npos);
+  EXPECT_EQ(xml.find("<solutions>"), std::string::npos);
 }
 
 }  // namespace

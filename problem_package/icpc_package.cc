@@ -4,7 +4,6 @@
 #include "problem_package/embedded_files.h"
 #include "problem_package/formats.h"
 #include "problem_package/zip_writer.h"
-#include "testlint/kinds.h"
 
 namespace problem_package {
 
@@ -31,11 +30,6 @@ std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& test
   const std::optional<std::vector<Block>> text = taskStatement(o, sample, tests);
   if (!text) return std::nullopt;
   Files files;
-  std::string allow;
-  for (std::size_t k = 0; k < o.allowed.size(); ++k) {
-    if (!o.allowed[k]) continue;
-    allow += std::string(allow.empty() ? "" : ",") + testlint::kindId(static_cast<testlint::Kind>(k));
-  }
   // Every text is double-quoted, so that it reads as the string given;
   // only the time limit, checked as a number, is plain.
   std::string yaml = yamlLine("name", titleOf(*text));
@@ -61,11 +55,7 @@ std::optional<Files> icpcPackage(const Options& o, const std::vector<Test>& test
   const std::optional<std::string> lint = carriedFile("single/testlint-icpc.cc");
   if (!checker || !lint) return std::nullopt;
   files["output_validators/checker_icpc/checker_icpc.cc"] = {*checker, false};
-  const std::string allowLine =
-      allow.empty() ? ""
-                    : "// The kinds of warning the package's tests may have, built in.\n#define TESTLINT_ALLOW \"" +
-                          allow + "\"\n";
-  files["input_validators/testlint_icpc/testlint_icpc.cc"] = {allowLine + *lint, false};
+  files["input_validators/testlint_icpc/testlint_icpc.cc"] = {allowDefine(o) + *lint, false};
   files.insert(submissions.begin(), submissions.end());
   return files;
 }

@@ -6,6 +6,7 @@
 
 #include "format_text/shown_text.h"
 #include "problem_package/out_folder.h"
+#include "testlint/kinds.h"
 #include "version/about.h"
 
 
@@ -117,7 +118,7 @@ constexpr Option kOptions[] = {
        o.timeLimitMs = milliseconds(v);
        return std::nullopt;
      }},
-    {"--memory-limit", "MIB", "the memory limit for CMS, and for the DMOJ site (256 by default)",
+    {"--memory-limit", "MIB", "the memory limit for CMS and Polygon, and for the DMOJ site (256 by default)",
      [](Options& o, FormatTable, std::string_view v) -> Taken {
        if (const Fault fault = memoryLimitFault(v)) return *fault;
        o.memoryLimit = std::stoull(std::string(v)) << 20;
@@ -237,6 +238,16 @@ std::string secondsText(std::int32_t milliseconds) {
     while (text.ends_with('0')) text.pop_back();
   }
   return text;
+}
+
+std::string allowDefine(const Options& o) {
+  std::string allow;
+  for (std::size_t k = 0; k < o.allowed.size(); ++k) {
+    if (!o.allowed[k]) continue;
+    allow += std::string(allow.empty() ? "" : ",") + testlint::kindId(static_cast<testlint::Kind>(k));
+  }
+  if (allow.empty()) return "";
+  return "// The kinds of warning the package's tests may have, built in.\n#define TESTLINT_ALLOW \"" + allow + "\"\n";
 }
 
 std::variant<Options, int> parseOptions(int argc, const char* const* argv, FormatTable formats) {

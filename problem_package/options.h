@@ -42,6 +42,11 @@ inline constexpr int kUsage = 2;
 // trailing zero after the point (1, 2.5, 0.125).
 std::string secondsText(std::int32_t milliseconds);
 
+// The line that builds the kinds taken with --allow into a one-file input
+// validator, "#define TESTLINT_ALLOW "low-16"" after a comment that says
+// so; empty when none is taken.
+std::string allowDefine(const Options& o);
+
 // The memory limit in MiB.
 inline std::uint64_t memoryLimitMiB(const Options& o) { return o.memoryLimit >> 20; }
 

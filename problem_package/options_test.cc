@@ -35,12 +35,17 @@ TEST(Options, ReadTheGnuWayAndSayWhyTheyRefuse) {
     ASSERT_TRUE(std::holds_alternative<Options>(dmoj)) << out;
     EXPECT_EQ(std::get<Options>(dmoj).points, 5);
   }
+  // A Polygon package's is the short name, which CMS takes as the task's.
+  for (const char* out : {"root-check_2", "packages/rootcheck/", "/tmp/x.y/rc"}) {
+    EXPECT_TRUE(std::holds_alternative<Options>(parse({"--format=polygon", "--tests", "t", "--out", out}))) << out;
+  }
+  const std::string longName(65, 'a');
 
   const struct {
     std::vector<const char*> args;
     const char* why;  // the text on standard error
   } refusals[] = {
-      {{"--format", "icpcc", "--tests", "t", "--out", "o"}, "--format icpcc: the format is icpc, cms or dmoj"},
+      {{"--format", "icpcc", "--tests", "t", "--out", "o"}, "--format icpcc: the format is icpc, cms, dmoj or polygon"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--time-limit", "abc"}, "--time-limit abc: the limit must be a number of seconds"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--time-limit", "010"}, "no leading zero"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--time-limit=0.0"}, "more than 0 seconds"},
@@ -67,6 +72,10 @@ TEST(Options, ReadTheGnuWayAndSayWhyTheyRefuse) {
        "--out root-check: a DMOJ problem folder is named for the problem's code: letters, digits and '_'"},
       {{"--format", "dmoj", "--tests", "t", "--out", "problems/root.check/"}, "named for the problem's code"},
       {{"--format", "dmoj", "--tests", "t", "--out", ".."}, "named for the problem's code"},
+      {{"--format", "polygon", "--tests", "t", "--out", "root.check"},
+       "--out root.check: a Polygon package is named for the problem's short name: 1 to 64 letters, digits, '_' and '-'"},
+      {{"--format", "polygon", "--tests", "t", "--out", "packages/root check/"}, "named for the problem's short name"},
+      {{"--format", "polygon", "--tests", "t", "--out", longName.c_str()}, "named for the problem's short name"},
   };
   for (const auto& r : refusals) {
     testing::internal::CaptureStderr();
@@ -201,6 +210,14 @@ TEST(Options, SayWhatTheFormatIgnores) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "problem-package: --checker is ignored: the DMOJ judge builds its checker from source\n"
             "problem-package: --name is ignored: the DMOJ problem's code is its folder's name\n");
+  testing::internal::CaptureStderr();
+  const auto polygon = parse({"--format", "polygon", "--tests", "t", "--out", "o", "--public", "sample", "--name", "x",
+                              "--license", "cc0", "--memory-limit", "512"});
+  EXPECT_TRUE(std::holds_alternative<Options>(polygon));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "problem-package: --public is ignored: CMS's polygon_task loader makes every testcase public\n"
+            "problem-package: --name is ignored: the Polygon package's short name is its folder's name\n"
+            "problem-package: --license is ignored: a Polygon package holds no licence\n");
   testing::internal::CaptureStderr();
   parse({"--format", "cms", "--tests", "t", "--out", "o", "--points", "2"});
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
