@@ -251,7 +251,7 @@ TEST(FormatBuilders, PolygonStatesTheProblemInProblemXml) {
   EXPECT_EQ(files->at("tests/01.a").bytes, "2 1\r\n");
   EXPECT_EQ(files->at("tests/02").inMemory(), "2\r\n1 2\r\n2 1\r\n");
   EXPECT_EQ(files->at("tests/03.a").bytes, "2 5\r\n");
-  EXPECT_EQ(files->at("files/check.cpp").bytes, embedded("single/checker-testlib.cc"));
+  EXPECT_EQ(files->at("files/check.cpp").bytes, embedded("single/checker-polygon.cc"));
   EXPECT_EQ(files->at("files/validator.cpp").bytes,
             "// The kinds of warning the package's tests may have, built in.\n#define TESTLINT_ALLOW \"low-16\"\n" +
                 std::string(embedded("single/testlint-testlib.cc").value_or("")));

@@ -10,9 +10,6 @@
 namespace problem_package {
 namespace {
 
-// The one-file checker shipped as files/check.cpp, as the build names it.
-constexpr char kPolygonChecker[] = JUDGE_POLYGON_CHECKER;
-
 // The source type Polygon gives a C++ file: the checker and the
 // submissions build as C++17 (CMS's loader builds the checker with g++'s
 // default, gnu++17); the validator needs C++20.
@@ -99,7 +96,7 @@ std::optional<Files> polygonPackage(const Options& o, const std::vector<Test>& t
                                     const Files& submissions) {
   const std::optional<std::vector<Block>> text = taskStatement(o, sample, tests);
   if (!text) return std::nullopt;
-  const std::optional<std::string> checker = carriedFile(kPolygonChecker);
+  const std::optional<std::string> checker = carriedFile("single/checker-polygon.cc");
   const std::optional<std::string> validator = carriedFile("single/testlint-testlib.cc");
   if (!checker || !validator) return std::nullopt;
   const std::string name = outPath(o.out).filename().string();
