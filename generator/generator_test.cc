@@ -104,6 +104,7 @@ TEST(Generator, EachKindGivesWhatItNames) {
     std::int32_t count;  // the answer's count of values, or kNoRoot
     std::set<std::string> warnings;
     std::size_t depth = kAnyDepth;
+    bool repeats = false;  // some pair is there twice
   } cases[] = {
       {"t chain values=50", 50, {}, 49},
       {"t chain values=2001", 2001, {"table-size"}, 2000},
@@ -121,7 +122,7 @@ TEST(Generator, EachKindGivesWhatItNames) {
       {"t self-loop on=node", kNoRoot, {}},
       {"t self-loop on=root values=2", kNoRoot, {}},
       {"t self-loop on=apart values=10", 11, {}},
-      {"t repeated-pair values=10 copies=3", kNoRoot, {}},
+      {"t repeated-pair values=10 copies=3", kNoRoot, {}, kAnyDepth, true},
       {"t count-zero", kNoRoot, {}},
       {"t one-pair", 2, {}},
       {"t negative-count count=-5", kNoRoot, {}},
@@ -136,7 +137,7 @@ TEST(Generator, EachKindGivesWhatItNames) {
       // A missing pair reads as (0, 0): one is 0 on a cycle of its own,
       // apart from the tree; two are two arcs into 0.
       {"t missing-pairs values=20 missing=1", 21, {"missing-pairs"}},
-      {"t missing-pairs values=20 missing=2", kNoRoot, {"missing-pairs"}},
+      {"t missing-pairs values=20 missing=2", kNoRoot, {"missing-pairs"}, kAnyDepth, true},
       {"t lines-never-read values=20 lines=3", 20, {"lines-never-read"}},
   };
   std::set<std::string> seen;
@@ -152,6 +153,8 @@ TEST(Generator, EachKindGivesWhatItNames) {
     if (c.depth != kAnyDepth) {
       EXPECT_EQ(depthOf(r.tally.pairs), c.depth) << c.line;
     }
+    const std::set<std::pair<std::int16_t, std::int16_t>> once(r.tally.pairs.begin(), r.tally.pairs.end());
+    EXPECT_EQ(once.size() < r.tally.pairs.size() || r.tally.zeros > 1, c.repeats) << c.line;
     seen.insert(std::string(c.line).substr(2, std::string(c.line).find(' ', 2) - 2));
   }
   const std::vector<std::string> kinds = testKinds();
