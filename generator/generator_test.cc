@@ -142,19 +142,24 @@ TEST(Generator, EachKindGivesWhatItNames) {
   };
   std::set<std::string> seen;
   for (const auto& c : cases) {
-    const GeneratedTest test = onlyTest(allowingAll(c.line));
-    const ReadBack r = readBack(test.bytes);
-    EXPECT_TRUE(allCrLf(test.bytes)) << c.line;
-    EXPECT_EQ(r.scan.run.status, 0) << c.line;
-    EXPECT_EQ(r.scan.run.output, test.answer) << c.line;
-    EXPECT_EQ(std::atoi(test.answer.c_str()), c.count) << c.line << ": " << test.answer;
-    EXPECT_EQ(r.warnings, c.warnings) << c.line;
-    EXPECT_EQ(test.warnings, c.warnings) << c.line;
-    if (c.depth != kAnyDepth) {
-      EXPECT_EQ(depthOf(r.tally.pairs), c.depth) << c.line;
+    // The seed from the name, and a few others: a kind holds whatever its
+    // draws are.
+    for (const std::string seed : {"", " seed=1", " seed=2", " seed=3", " seed=4", " seed=5"}) {
+      const std::string line = c.line + seed;
+      const GeneratedTest test = onlyTest(allowingAll(line));
+      const ReadBack r = readBack(test.bytes);
+      EXPECT_TRUE(allCrLf(test.bytes)) << line;
+      EXPECT_EQ(r.scan.run.status, 0) << line;
+      EXPECT_EQ(r.scan.run.output, test.answer) << line;
+      EXPECT_EQ(std::atoi(test.answer.c_str()), c.count) << line << ": " << test.answer;
+      EXPECT_EQ(r.warnings, c.warnings) << line;
+      EXPECT_EQ(test.warnings, c.warnings) << line;
+      if (c.depth != kAnyDepth) {
+        EXPECT_EQ(depthOf(r.tally.pairs), c.depth) << line;
+      }
+      const std::set<std::pair<std::int16_t, std::int16_t>> once(r.tally.pairs.begin(), r.tally.pairs.end());
+      EXPECT_EQ(once.size() < r.tally.pairs.size() || r.tally.zeros > 1, c.repeats) << line;
     }
-    const std::set<std::pair<std::int16_t, std::int16_t>> once(r.tally.pairs.begin(), r.tally.pairs.end());
-    EXPECT_EQ(once.size() < r.tally.pairs.size() || r.tally.zeros > 1, c.repeats) << c.line;
     seen.insert(std::string(c.line).substr(2, std::string(c.line).find(' ', 2) - 2));
   }
   const std::vector<std::string> kinds = testKinds();
