@@ -156,21 +156,21 @@ mode_t currentUmask() {
 Written writeTests(const Recipe& recipe, std::string_view recipeText, const fs::path& given) {
   fs::path folder = given.lexically_normal();
   if (folder.filename().empty()) folder = folder.parent_path();
-  if (folder.empty()) return {"no folder given", {}};
+  if (folder.empty()) return {"no folder given", true, {}};
 
   Listing old;
   bool replace = false;
   struct stat st {};
   if (::lstat(folder.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) return {folder.string() + " is not a folder: give a new folder", {}};
-    if (std::optional<std::string> fault = replaceFault(folder, old)) return {std::move(fault), {}};
+    if (!S_ISDIR(st.st_mode)) return {folder.string() + " is not a folder: give a new folder", true, {}};
+    if (std::optional<std::string> fault = replaceFault(folder, old)) return {std::move(fault), true, {}};
     replace = true;
   } else if (errno != ENOENT) {
-    return {failed("cannot see", folder), {}};
+    return {failed("cannot see", folder), false, {}};
   }
 
   std::string pattern = folder.string() + ".new-XXXXXX";
-  if (!::mkdtemp(pattern.data())) return {failed("cannot make a folder beside", folder), {}};
+  if (!::mkdtemp(pattern.data())) return {failed("cannot make a folder beside", folder), false, {}};
   const fs::path fresh = pattern;
   const mode_t mask = currentUmask();
   Listing files;
@@ -180,7 +180,7 @@ Written writeTests(const Recipe& recipe, std::string_view recipeText, const fs::
     if (!writeFile(fresh / name, test.bytes, 0666)) {
       const std::string error = failed("cannot write", fresh / name);
       removeListed(fresh, files);
-      return {error, {}};
+      return {error, false, {}};
     }
     files.emplace(name, hex(fnv1a(test.bytes)));
   }
@@ -188,14 +188,14 @@ Written writeTests(const Recipe& recipe, std::string_view recipeText, const fs::
       ::chmod(fresh.c_str(), 0777 & ~mask) != 0) {
     const std::string error = failed("cannot write", fresh / kMarkerName);
     removeListed(fresh, files);
-    return {error, {}};
+    return {error, false, {}};
   }
 
   if (!replace) {
     if (::rename(fresh.c_str(), folder.c_str()) != 0) {
       const std::string error = failed("cannot put the tests in place at", folder);
       removeListed(fresh, files);
-      return {error, {}};
+      return {error, false, {}};
     }
     return {};
   }
@@ -205,7 +205,7 @@ Written writeTests(const Recipe& recipe, std::string_view recipeText, const fs::
   if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0) {
     const std::string error = failed("cannot put the tests in place at", folder);
     removeListed(fresh, files);
-    return {error, {}};
+    return {error, false, {}};
   }
   Written done;
   if (replaceFault(fresh, old) || !removeListed(fresh, old)) {

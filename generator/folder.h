@@ -21,6 +21,7 @@ inline constexpr char kMarkerName[] = ".generated";
 
 struct Written {
   std::optional<std::string> error;  // why nothing was written
+  bool refused = false;              // with error: the folder is not one to write over (else a write failed)
   std::string note;                  // what the writing left for the setter to see, if anything
 };
 

@@ -6,7 +6,7 @@
 // only what it wrote; it is replaced whole. A recipe with a bad line is
 // refused with the line's number and the reason, and nothing is written.
 // Exit status 0 when the tests are written, 1 when writing fails, 2 for a
-// wrong command line or a refused recipe.
+// wrong command line, a refused recipe or a folder it may not write over.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,9 +40,10 @@ int main(int argc, char** argv) {
   const generator::Written written = generator::writeTests(*parsed.recipe, recipeText, argv[2]);
   if (written.error) {
     std::fprintf(stderr, "generate: %s\ngenerate: nothing written\n", written.error->c_str());
-    return 1;
+    return written.refused ? 2 : 1;
   }
   if (!written.note.empty()) std::fprintf(stderr, "generate: %s\n", written.note.c_str());
-  std::printf("generate: wrote %s (%zu tests)\n", argv[2], parsed.recipe->tests.size());
+  const std::size_t tests = parsed.recipe->tests.size();
+  std::printf("generate: wrote %s (%zu %s)\n", argv[2], tests, tests == 1 ? "test" : "tests");
   return 0;
 }

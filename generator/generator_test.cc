@@ -394,6 +394,7 @@ TEST(Folder, ReplacesOnlyAFolderItWroteAsItWroteIt) {
       EXPECT_EQ(after.size(), 4u) << c.name << ": the old tests and the old folder are gone";
     } else {
       EXPECT_EQ(written.error, tests.string() + c.error) << c.name;
+      EXPECT_TRUE(written.refused) << c.name;
       EXPECT_EQ(contentsOf(scratch.root()), before) << c.name << ": nothing is written";
     }
   }
