@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -145,10 +146,21 @@ bool removeListed(const fs::path& folder, const Listing& files) {
   return ::rmdir(folder.c_str()) == 0;
 }
 
-mode_t currentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
+// A new folder `FOLDER.new-XXXXXX` beside the folder, made with the
+// umask's permissions, or nothing (errno says why). The name is drawn
+// again while it is taken: mkdir makes a folder only where nothing is,
+// not even a link.
+std::optional<fs::path> freshFolderBeside(const fs::path& folder) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  Random random(static_cast<std::uint64_t>(::getpid()) ^
+                static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = folder.string() + ".new-";
+    for (int k = 0; k < 6; ++k) name += kLetters[random.below(sizeof kLetters - 1)];
+    if (::mkdir(name.c_str(), 0777) == 0) return name;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -169,23 +181,22 @@ Written writeTests(const Recipe& recipe, std::string_view recipeText, const fs::
     return {failed("cannot see", folder), false, {}};
   }
 
-  std::string pattern = folder.string() + ".new-XXXXXX";
-  if (!::mkdtemp(pattern.data())) return {failed("cannot make a folder beside", folder), false, {}};
-  const fs::path fresh = pattern;
-  const mode_t mask = currentUmask();
+  const std::optional<fs::path> made = freshFolderBeside(folder);
+  if (!made) return {failed("cannot make a folder beside", folder), false, {}};
+  const fs::path fresh = *made;
   Listing files;
   for (const TestLine& line : recipe.tests) {
     const GeneratedTest test = makeTest(line);
     const std::string name = test.name + ".in";
     if (!writeFile(fresh / name, test.bytes, 0666)) {
       const std::string error = failed("cannot write", fresh / name);
+      ::unlink((fresh / name).c_str());  // the part that was written
       removeListed(fresh, files);
       return {error, false, {}};
     }
     files.emplace(name, hex(fnv1a(test.bytes)));
   }
-  if (!writeFile(fresh / kMarkerName, markerText(recipeText, files), 0666) ||
-      ::chmod(fresh.c_str(), 0777 & ~mask) != 0) {
+  if (!writeFile(fresh / kMarkerName, markerText(recipeText, files), 0666)) {
     const std::string error = failed("cannot write", fresh / kMarkerName);
     removeListed(fresh, files);
     return {error, false, {}};

@@ -1,9 +1,11 @@
 #include "generator/generator.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -398,6 +400,30 @@ TEST(Folder, ReplacesOnlyAFolderItWroteAsItWroteIt) {
       EXPECT_EQ(contentsOf(scratch.root()), before) << c.name << ": nothing is written";
     }
   }
+}
+
+// A write that fails midway (here at a file-size limit, below the second
+// recipe's larger test) leaves the old folder as it was and nothing beside it.
+TEST(Folder, AWriteThatFailsLeavesTheOldFolderAsItWas) {
+  Scratch scratch;
+  const fs::path tests = scratch.root() / "tests";
+  ASSERT_FALSE(writeTests(recipeOf(kFirst), kFirst, tests).error);
+  const std::map<std::string, std::string> before = contentsOf(scratch.root());
+  const std::string larger = "a chain values=5\nb chain values=2000\n";
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Written written = writeTests(recipeOf(larger), larger, tests);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(written.error);
+  EXPECT_FALSE(written.refused);
+  EXPECT_TRUE(written.error->starts_with("cannot write " + tests.string() + ".new-")) << *written.error;
+  EXPECT_TRUE(written.error->ends_with("/b.in: File too large")) << *written.error;
+  EXPECT_EQ(contentsOf(scratch.root()), before);
 }
 
 }  // namespace
