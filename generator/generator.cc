@@ -414,12 +414,14 @@ const std::map<std::string, Maker>& kinds() {
        }},
       // Every number of the root's, and each other number by even odds,
       // written beyond 16 bits: whoever keeps numbers whole sees other
-      // values and another root.
+      // values and another root. With count=beyond the pair count too.
       {"low-16",
        [](Parameters& p, Random& random) {
          std::vector<Arc> arcs = randomTree(p, random);
+         const bool count = p.word("count", "plain", {"plain", "beyond"}) == "beyond";
          const std::int64_t root = arcs[0].x;
          Draft d = plainDraft(random, std::move(arcs));
+         if (count) d.count = beyond16Bits(random, static_cast<std::int64_t>(d.arcs.size()));
          auto form = [&](std::int64_t v) {
            return v == root || random.below(2) == 0 ? beyond16Bits(random, v) : decimal(v);
          };

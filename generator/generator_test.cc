@@ -130,6 +130,7 @@ TEST(Generator, EachKindGivesWhatItNames) {
       {"t negative-count count=-5", kNoRoot, {}},
       {"t negative-count count=-32768 lines=2", kNoRoot, {"lines-never-read"}},
       {"t low-16 values=50", 50, {"low-16"}},
+      {"t low-16 values=50 count=beyond", 50, {"low-16"}},
       {"t largest", 32768, {"table-size"}},
       {"t end-of-text values=20 lines=2", 20, {"end-of-text"}},
       {"t split-pairs values=20 pairs=3", 20, {"pair-over-two-lines"}},
@@ -166,6 +167,17 @@ TEST(Generator, EachKindGivesWhatItNames) {
   }
   const std::vector<std::string> kinds = testKinds();
   EXPECT_EQ(seen, std::set<std::string>(kinds.begin(), kinds.end())) << "every kind has a row";
+}
+
+// Only count=beyond writes the pair count as another number with the
+// same low 16 bits.
+TEST(Generator, WritesTheCountBeyond16BitsWhenAsked) {
+  for (const std::string count : {"", " count=plain", " count=beyond"}) {
+    const GeneratedTest test = onlyTest(allowingAll("t low-16 values=50" + count));
+    const long long written = std::atoll(test.bytes.c_str());
+    EXPECT_EQ(static_cast<std::int16_t>(written), 49) << count;
+    EXPECT_EQ(written != 49, count == " count=beyond") << count << ": " << written;
+  }
 }
 
 // The kinds an allow line takes are the linter's own names.
