@@ -117,7 +117,7 @@ struct Draft {
   std::set<std::string> warnings;
 };
 
-// The values of a test: the range a kind draws them from, and how many.
+// The range a kind draws a test's values from, both ends included.
 struct ValueRange {
   std::int64_t lo;
   std::int64_t hi;
