@@ -421,7 +421,10 @@ const std::map<std::string, Maker>& kinds() {
          const bool count = p.word("count", "plain", {"plain", "beyond"}) == "beyond";
          const std::int64_t root = arcs[0].x;
          Draft d = plainDraft(random, std::move(arcs));
-         if (count) d.count = beyond16Bits(random, static_cast<std::int64_t>(d.arcs.size()));
+         // The count 65536 above or below the pairs: a program that reads it
+         // whole reads no pair or 65536 more, and answers wrong at once
+         // rather than running out of time.
+         if (count) d.count = decimal(static_cast<std::int64_t>(d.arcs.size()) + (random.below(2) ? 65536 : -65536));
          auto form = [&](std::int64_t v) {
            return v == root || random.below(2) == 0 ? beyond16Bits(random, v) : decimal(v);
          };
