@@ -195,8 +195,8 @@ std::vector<std::size_t> partSizes(Random& random, std::size_t total, std::size_
   return sizes;
 }
 
-std::vector<Arc> tree(Parameters& p, Random& random, Shape shape) {
-  const std::int64_t count = valuesOf(p, 100);
+std::vector<Arc> tree(Parameters& p, Random& random, Shape shape, std::int64_t least = 2) {
+  const std::int64_t count = valuesOf(p, 100, least);
   const std::int64_t depth =
       shape == Shape::kDeepWide ? p.number("depth", std::max<std::int64_t>(1, count / 2), 1, kMaxPairs) : 0;
   if (depth > count - 1) {
@@ -246,8 +246,7 @@ std::vector<Arc> noRoot(Parameters& p, Random& random) {
 // A tree and one more arc into a value that has one already, from a value
 // that is neither that value nor its parent.
 std::vector<Arc> twoArcsIn(Parameters& p, Random& random) {
-  std::vector<Arc> arcs = tree(p, random, Shape::kRandom);
-  if (arcs.size() < 2) throw LineFault{"two-arcs-in takes values from 3"};
+  std::vector<Arc> arcs = tree(p, random, Shape::kRandom, 3);
   const Arc into = arcs[random.below(arcs.size())];
   for (;;) {
     const Arc from = arcs[random.below(arcs.size())];

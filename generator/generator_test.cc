@@ -245,6 +245,7 @@ TEST(Recipe, RefusesABadLineWithItsNumberAndWhy) {
       {"a chain values=\n", 1, "values= is not a whole number"},
       {"a chain values=1\n", 1, "values=1 is out of bounds: chain takes values from 2 to 32768"},
       {"a chain values=40000\n", 1, "values=40000 is out of bounds: chain takes values from 2 to 32768"},
+      {"a two-arcs-in values=2\n", 1, "values=2 is out of bounds: two-arcs-in takes values from 3 to 32768"},
       {"a star values=20 min=1 max=10\n", 1, "the test needs 20 distinct values, and min=1 to max=10 holds 10"},
       {"a chain min=5 max=4\n", 1, "min=5 is above max=4"},
       {"a chain depth=3\n", 1, "chain takes no parameter depth (it takes values, min, max, seed)"},
