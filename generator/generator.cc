@@ -504,23 +504,33 @@ const std::map<std::string, Maker>& kinds() {
 // distinct values and the root when exactly one value has no arc into it
 // and every other has one.
 std::string answerOf(const std::vector<Arc>& arcs, std::size_t& distinct) {
-  std::map<std::int64_t, std::int64_t> into;
+  // Arcs into each value, by the value from -32768 up; -1: not seen.
+  std::vector<std::int32_t> into(static_cast<std::size_t>(kHighest - kLowest + 1), -1);
+  auto see = [&](std::int64_t v) -> std::int32_t& {
+    std::int32_t& count = into[static_cast<std::size_t>(v - kLowest)];
+    if (count < 0) count = 0;
+    return count;
+  };
   for (const Arc& a : arcs) {
-    into[a.x] += 0;
-    into[a.y] += 1;
+    see(a.x);
+    ++see(a.y);
   }
-  distinct = into.size();
+  distinct = 0;
   std::int64_t roots = 0;
   std::int64_t root = 0;
-  for (const auto& [value, count] : into) {
-    if (count == 0) {
+  bool others = true;
+  for (std::size_t k = 0; k < into.size(); ++k) {
+    if (into[k] < 0) continue;
+    ++distinct;
+    if (into[k] == 0) {
       ++roots;
-      root = value;
-    } else if (count != 1) {
-      return "0 0\r\n";
+      root = kLowest + static_cast<std::int64_t>(k);
+    } else if (into[k] != 1) {
+      others = false;
     }
   }
-  return roots == 1 ? decimal(static_cast<std::int64_t>(into.size())) + " " + decimal(root) + "\r\n" : "0 0\r\n";
+  if (roots != 1 || !others) return "0 0\r\n";
+  return decimal(static_cast<std::int64_t>(distinct)) + " " + decimal(root) + "\r\n";
 }
 
 std::uint64_t seedOf(const TestLine& line) {
@@ -559,9 +569,9 @@ GeneratedTest make(const TestLine& line) {
   test.answer = answerOf(d.arcs, distinct);
   test.warnings = std::move(d.warnings);
   if (distinct > static_cast<std::size_t>(kTableLimit)) test.warnings.insert("table-size");
-  test.bytes = d.count + "\r\n";
-  for (const PairText& t : d.lines) test.bytes += t.x + t.between + t.y + t.after + "\r\n";
-  test.bytes += d.tail;
+  test.bytes.append(d.count).append("\r\n");
+  for (const PairText& t : d.lines) test.bytes.append(t.x).append(t.between).append(t.y).append(t.after).append("\r\n");
+  test.bytes.append(d.tail);
   return test;
 }
 
