@@ -224,7 +224,13 @@ section_submissions() {
 # The submissions, judged by the built checker-icpc on every test.
 pkg=$work/out-valid
 "$tool" --format icpc --tests "$work/valid" --out "$pkg" >/dev/null 2>&1 || fail "icpc: not written"
-mkdir -p "$work/fb" "$work/bin"
+mkdir -p "$work/fb" "$work/bin" "$work/cuts"
+# Each submission reads standard input in blocks of 64 KiB. The pair -12 7,
+# with the end of the first block in front of its sign, after it, inside
+# the digits and right after them: the number reads whole wherever it is cut.
+for cut in 0 1 2 3; do
+  { crlf 1; printf "%$((65533 - cut))s" ''; crlf '-12 7'; } >"$work/cuts/$cut.in"
+done
 for s in "$pkg"/submissions/*/*.cpp; do
   ${CXX:-g++} -O2 -std=gnu++20 -o "$work/bin/s" "$s" 2>/dev/null || { fail "$s does not build"; continue; }
   verdicts=""
@@ -232,6 +238,9 @@ for s in "$pkg"/submissions/*/*.cpp; do
     "$work/bin/s" <"$t" >"$work/out" || true
     "$icpc" "$t" "${t%.in}.ans" "$work/fb" <"$work/out" && code=0 || code=$?
     verdicts+=" $code"
+  done
+  for t in "$work"/cuts/*.in; do
+    [ "$("$work/bin/s" <"$t")" = "2 -12" ] || fail "$(basename "$s") reads the number cut at $(basename "$t" .in) otherwise"
   done
   case $s in
     */accepted/*) [[ ! $verdicts =~ 43 && ! $verdicts =~ " 1" ]] || fail "$(basename "$s") not accepted:$verdicts" ;;
