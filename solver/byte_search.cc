@@ -110,6 +110,26 @@ struct SeparatorRunEnd {
 #endif
 };
 
+// A byte other than a blank (0x20): in a run of separators, which holds no
+// 0x1A, its first control byte.
+struct NonBlank {
+  static bool byte(unsigned char b) { return b != kBlankByte; }
+  static bool word(std::uint64_t x) { return x != kEveryByte * kBlankByte; }
+#ifdef SOLVER_X86_64_VECTORS
+  static __m128i vector(__m128i v) {
+    return _mm_xor_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kBlankByte))), _mm_set1_epi8(-1));
+  }
+  static bool mayHit(__m128i a, __m128i b, __m128i c, __m128i d) { return SeparatorRunEnd::mayHit(a, b, c, d); }
+  [[gnu::target("avx2")]] static __m256i wide(__m256i v) {
+    return _mm256_xor_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(kBlankByte))),
+                            _mm256_set1_epi8(-1));
+  }
+  [[gnu::target("avx2")]] static bool mayHitWide(__m256i a, __m256i b, __m256i c, __m256i d) {
+    return SeparatorRunEnd::mayHitWide(a, b, c, d);
+  }
+#endif
+};
+
 // A byte below 0x20.
 struct Control {
   static bool byte(unsigned char b) { return b < kBlankByte; }
@@ -274,6 +294,110 @@ std::size_t countBySse2(std::string_view bytes, char c) {
   return n + countBySse2(bytes.substr(k), c);
 }
 
+// The first CR or 0x1A, and the LFs before it, in one pass: a line skip
+// that has met an LF alone counts the lines it passes, and a second pass
+// over a buffer of such lines would cost as much as the search itself.
+LineRun lineRunByBytes(std::string_view bytes, std::size_t k, std::size_t lineFeeds) {
+  for (; k < bytes.size(); ++k) {
+    const char b = bytes[k];
+    if (b == '\r' || b == static_cast<char>(kEndOfTextByte)) break;
+    lineFeeds += b == '\n';
+  }
+  return {k, lineFeeds};
+}
+
+#ifdef SOLVER_X86_64_VECTORS
+// 64 bytes a step in four vectors: the CRs and 0x1As of the four, tested
+// at once, and their LFs (each -1) added up as countBySse2 adds them, the
+// sums taken every 63 steps and at the step that holds the end, where only
+// the LFs before the end count.
+LineRun lineRunBySse2(std::string_view bytes) {
+  const char* const p = bytes.data();
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const auto load = [p](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)); };
+  const auto stops = [](__m128i v) {
+    return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kEndOfTextByte))));
+  };
+  const auto bits = [](__m128i hits) { return static_cast<std::uint64_t>(_mm_movemask_epi8(hits)); };
+  const auto total = [](__m128i counts) {
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  };
+  std::size_t k = 0, n = 0;
+  while (bytes.size() - k >= 64) {
+    const std::size_t steps = std::min<std::size_t>((bytes.size() - k) / 64, 63);
+    __m128i counts = _mm_setzero_si128();
+    for (std::size_t i = 0; i < steps; ++i, k += 64) {
+      const __m128i a = load(k), b = load(k + 16), c = load(k + 32), d = load(k + 48);
+      const __m128i sa = stops(a), sb = stops(b), sc = stops(c), sd = stops(d);
+      const __m128i la = _mm_cmpeq_epi8(a, lineFeed), lb = _mm_cmpeq_epi8(b, lineFeed);
+      const __m128i lc = _mm_cmpeq_epi8(c, lineFeed), ld = _mm_cmpeq_epi8(d, lineFeed);
+      if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(sa, sb), _mm_or_si128(sc, sd))) != 0) {
+        const std::uint64_t end = bits(sa) | bits(sb) << 16 | bits(sc) << 32 | bits(sd) << 48;
+        const std::uint64_t feeds = bits(la) | bits(lb) << 16 | bits(lc) << 32 | bits(ld) << 48;
+        const int at = __builtin_ctzll(end);
+        const std::uint64_t before = feeds & ((std::uint64_t{1} << at) - 1);
+        return {k + static_cast<std::size_t>(at), n + total(counts) + static_cast<std::size_t>(__builtin_popcountll(before))};
+      }
+      counts = _mm_sub_epi8(counts, _mm_add_epi8(_mm_add_epi8(la, lb), _mm_add_epi8(lc, ld)));
+    }
+    n += total(counts);
+  }
+  return lineRunByBytes(bytes, k, n);
+}
+
+// The same with AVX2: 128 bytes a step in four vectors, then SSE2 for the
+// rest.
+[[gnu::target("avx2")]] LineRun lineRunByAvx2(std::string_view bytes) {
+  const char* const p = bytes.data();
+  const __m256i lineFeed = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i endOfText = _mm256_set1_epi8(static_cast<char>(kEndOfTextByte));
+  std::size_t k = 0, n = 0;
+  while (bytes.size() - k >= 128) {
+    const std::size_t steps = std::min<std::size_t>((bytes.size() - k) / 128, 63);
+    __m256i counts = _mm256_setzero_si256();
+    for (std::size_t i = 0; i < steps; ++i, k += 128) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 32));
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 64));
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k + 96));
+      const __m256i sa = _mm256_or_si256(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(a, endOfText));
+      const __m256i sb = _mm256_or_si256(_mm256_cmpeq_epi8(b, cr), _mm256_cmpeq_epi8(b, endOfText));
+      const __m256i sc = _mm256_or_si256(_mm256_cmpeq_epi8(c, cr), _mm256_cmpeq_epi8(c, endOfText));
+      const __m256i sd = _mm256_or_si256(_mm256_cmpeq_epi8(d, cr), _mm256_cmpeq_epi8(d, endOfText));
+      const __m256i la = _mm256_cmpeq_epi8(a, lineFeed), lb = _mm256_cmpeq_epi8(b, lineFeed);
+      const __m256i lc = _mm256_cmpeq_epi8(c, lineFeed), ld = _mm256_cmpeq_epi8(d, lineFeed);
+      const __m256i any = _mm256_or_si256(_mm256_or_si256(sa, sb), _mm256_or_si256(sc, sd));
+      if (!_mm256_testz_si256(any, any)) {
+        const std::uint64_t low = wideBits(sa) | wideBits(sb) << 32;
+        const std::uint64_t high = wideBits(sc) | wideBits(sd) << 32;
+        const bool inLow = low != 0;
+        const int at = __builtin_ctzll(inLow ? low : high);
+        const std::uint64_t feeds = inLow ? wideBits(la) | wideBits(lb) << 32 : wideBits(lc) | wideBits(ld) << 32;
+        const std::size_t whole = inLow ? 0 : __builtin_popcountll(wideBits(la) | wideBits(lb) << 32);
+        const std::uint64_t before = feeds & ((std::uint64_t{1} << at) - 1);
+        n += whole + static_cast<std::size_t>(__builtin_popcountll(before));
+        const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+        n += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) + static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+             static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) + static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+        return {k + (inLow ? 0 : 64) + static_cast<std::size_t>(at), n};
+      }
+      counts = _mm256_sub_epi8(counts, _mm256_add_epi8(_mm256_add_epi8(la, lb), _mm256_add_epi8(lc, ld)));
+    }
+    const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+    n += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) + static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+         static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) + static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+  }
+  const LineRun rest = lineRunBySse2(bytes.substr(k));
+  return {k + rest.end, n + rest.lineFeeds};
+}
+#endif
+
+LineRun lineRunByWords(std::string_view bytes) { return lineRunByBytes(bytes, 0, 0); }
+
 // Whether the system keeps the AVX registers across a switch of threads:
 // XCR0 holds the SSE and the AVX state.
 [[gnu::target("xsave")]] bool systemKeepsAvx() { return (_xgetbv(0) & 0x6) == 0x6; }
@@ -306,22 +430,31 @@ std::size_t findSeparatorRunEnd(std::string_view bytes) {
 std::size_t findControl(std::string_view bytes) {
   return hasAvx2() ? findByAvx2<Control>(bytes) : findBySse2<Control>(bytes);
 }
+std::size_t findNonBlank(std::string_view bytes) {
+  return hasAvx2() ? findByAvx2<NonBlank>(bytes) : findBySse2<NonBlank>(bytes);
+}
 std::size_t countByte(std::string_view bytes, char c) { return hasAvx2() ? countByAvx2(bytes, c) : countBySse2(bytes, c); }
+LineRun findLineRun(std::string_view bytes) { return hasAvx2() ? lineRunByAvx2(bytes) : lineRunBySse2(bytes); }
 #else
 std::size_t findLineBreakOrEndOfText(std::string_view bytes) { return findByWords<LineBreak>(bytes); }
 std::size_t findSeparatorRunEnd(std::string_view bytes) { return findByWords<SeparatorRunEnd>(bytes); }
 std::size_t findControl(std::string_view bytes) { return findByWords<Control>(bytes); }
+std::size_t findNonBlank(std::string_view bytes) { return findByWords<NonBlank>(bytes); }
 std::size_t countByte(std::string_view bytes, char c) { return countByBytes(bytes, c); }
+LineRun findLineRun(std::string_view bytes) { return lineRunByWords(bytes); }
 #endif
 
 std::span<const ByteSearch> byteSearches() {
   // Static, not a vector: the solver links this unit, and needs no heap.
   static constexpr ByteSearch kSearches[] = {
 #ifdef SOLVER_X86_64_VECTORS
-      {"avx2", findByAvx2<LineBreak>, findByAvx2<SeparatorRunEnd>, findByAvx2<Control>, countByAvx2},
-      {"sse2", findBySse2<LineBreak>, findBySse2<SeparatorRunEnd>, findBySse2<Control>, countBySse2},
+      {"avx2", findByAvx2<LineBreak>, findByAvx2<SeparatorRunEnd>, findByAvx2<Control>, findByAvx2<NonBlank>,
+       countByAvx2, lineRunByAvx2},
+      {"sse2", findBySse2<LineBreak>, findBySse2<SeparatorRunEnd>, findBySse2<Control>, findBySse2<NonBlank>,
+       countBySse2, lineRunBySse2},
 #endif
-      {"words", findByWords<LineBreak>, findByWords<SeparatorRunEnd>, findByWords<Control>, countByBytes},
+      {"words", findByWords<LineBreak>, findByWords<SeparatorRunEnd>, findByWords<Control>, findByWords<NonBlank>,
+       countByBytes, lineRunByWords},
   };
 #ifdef SOLVER_X86_64_VECTORS
   return std::span(kSearches).subspan(hasAvx2() ? 0 : 1);

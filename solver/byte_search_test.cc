@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace solver {
 namespace {
@@ -27,6 +29,7 @@ const Search kSearches[] = {
     {"separator run end", &ByteSearch::separatorRunEnd, [](int b) { return b > 0x20 || b == 0x1A; },
      std::string("\x21\x1A\xFF\x7F\x80", 5), ' '},
     {"control", &ByteSearch::control, [](int b) { return b < 0x20; }, std::string("\x00\x1F\r\x1A", 4), ' '},
+    {"non-blank", &ByteSearch::nonBlank, [](int b) { return b != 0x20; }, std::string("\x1F\x21\x00\xA0", 4), ' '},
 };
 
 TEST(ByteSearch, StopsOnlyAtItsBytes) {
@@ -88,6 +91,49 @@ TEST(ByteSearch, CountsEveryByte) {
         EXPECT_EQ(way.count(bytes, c), expected) << way.name << " size " << size << " byte " << int{c};
         EXPECT_EQ(way.count(std::string(size, c), c), size) << way.name << " size " << size << " all " << int{c};
       }
+    }
+  }
+}
+
+// The first CR or 0x1A, with the LFs before it and none after it: among
+// other bytes below 0x20 and near misses of the three, every place of the
+// end (or none) across the vector steps and the tail, at every alignment;
+// and long runs past the steps after which each way adds up its counts.
+TEST(ByteSearch, FindsTheLineRunsEndAndCountsItsLineFeeds) {
+  constexpr char kFiller[] = {'a', '\n', '\x0B', '\x1B', '\n', '\x0C', '\x8D', '\x9A', '\n', ' ', '\x0E', '\x1D'};
+  const auto expected = [](std::string_view bytes) {
+    const std::size_t end = std::min(bytes.find_first_of(std::string_view("\r\x1A", 2)), bytes.size());
+    return LineRun{end, static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + end, '\n'))};
+  };
+  std::string buffer(8 + 9000, '\0');
+  for (const ByteSearch& way : byteSearches()) {
+    const auto check = [&](std::size_t shift, std::size_t size, std::size_t at, char end) {
+      for (std::size_t k = 0; k < size; ++k) buffer[shift + k] = kFiller[(k * 7 + size) % sizeof kFiller];
+      if (at < size) buffer[shift + at] = end;
+      if (at + 3 < size) buffer[shift + at + 3] = end == '\r' ? '\x1A' : '\r';
+      const std::string_view bytes(buffer.data() + shift, size);
+      const LineRun want = expected(bytes);
+      const LineRun got = way.lineRun(bytes);
+      return got.end == want.end && got.lineFeeds == want.lineFeeds;
+    };
+    for (std::size_t size = 0; size <= 300; ++size) {
+      for (std::size_t at = 0; at <= size; ++at) {
+        for (const char end : {'\r', '\x1A'}) {
+          ASSERT_TRUE(check(size % 8, size, at, end)) << way.name << " size " << size << " end " << int{end} << " at " << at;
+        }
+      }
+    }
+    for (const std::size_t size : {4031, 4032, 4033, 8063, 8064, 8065, 9000}) {
+      for (const std::size_t at : {std::size_t{0}, size / 2, size - 65, size - 64, size - 63, size - 1, size}) {
+        ASSERT_TRUE(check(size % 8, size, at, '\r')) << way.name << " size " << size << " at " << at;
+      }
+    }
+    // LFs alone, as many as each byte of a vector's counts can add up.
+    for (const std::size_t size : {4032, 8064, 9000}) {
+      const std::string lineFeeds = std::string(size, '\n') + "\r";
+      const LineRun got = way.lineRun(lineFeeds);
+      EXPECT_EQ(got.end, size) << way.name << " LFs alone, size " << size;
+      EXPECT_EQ(got.lineFeeds, size) << way.name << " LFs alone, size " << size;
     }
   }
 }
