@@ -51,7 +51,15 @@ class Places final : public testlint::PairTally {
     std::uint64_t size;
   };
 
-  void separators(std::uint64_t offset, std::string_view bytes) override { span(offset, bytes, separatorSpans); }
+  void separators(std::uint64_t offset, std::string_view bytes, std::size_t firstControl) override {
+    const std::size_t control = bytes.find_first_not_of(' ');
+    if (firstControl != std::min(control, bytes.size())) {
+      std::fprintf(stderr, "testlint: separators told wrongly at %llu: first control byte at %zu\n",
+                   static_cast<unsigned long long>(offset), firstControl);
+      std::abort();
+    }
+    span(offset, bytes, separatorSpans);
+  }
   void token(const solver::TokenRead& t) override {
     PairTally::token(t);
     tokens.push_back(t.offset);
@@ -67,9 +75,11 @@ class Places final : public testlint::PairTally {
     const bool afterCr = skip.lineEndAt == 0 && (bytes == "\n" || bytes.empty());
     if (skip.lineEndAt > bytes.size() || line.find('\r') != std::string_view::npos ||
         (skip.lineEndAt < bytes.size() && !endsHere && !afterCr) ||
-        skip.firstLineFeed != std::min(line.find('\n'), line.size())) {
-      std::fprintf(stderr, "testlint: a line skip's part told wrongly at %llu: line end at %zu, first LF at %zu\n",
-                   static_cast<unsigned long long>(skip.offset), skip.lineEndAt, skip.firstLineFeed);
+        skip.firstLineFeed != std::min(line.find('\n'), line.size()) ||
+        skip.lineFeeds != static_cast<std::size_t>(std::count(line.begin(), line.end(), '\n'))) {
+      std::fprintf(stderr,
+                   "testlint: a line skip's part told wrongly at %llu: line end at %zu, first LF at %zu, %zu LFs\n",
+                   static_cast<unsigned long long>(skip.offset), skip.lineEndAt, skip.firstLineFeed, skip.lineFeeds);
       std::abort();
     }
     if (endsHere) lineEnds.push_back(skip.offset + skip.lineEndAt);

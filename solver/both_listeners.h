@@ -1,6 +1,7 @@
 // Two listeners of one solve, for a tool that listens beside another.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -14,9 +15,9 @@ template <typename First>
 class BothListeners final : public SolveListener {
  public:
   BothListeners(First& first, SolveListener& second) : first_(first), second_(second) {}
-  void separators(std::uint64_t offset, std::string_view bytes) override {
-    first_.separators(offset, bytes);
-    second_.separators(offset, bytes);
+  void separators(std::uint64_t offset, std::string_view bytes, std::size_t firstControl) override {
+    first_.separators(offset, bytes, firstControl);
+    second_.separators(offset, bytes, firstControl);
   }
   void token(const TokenRead& token) override {
     first_.token(token);

@@ -40,7 +40,7 @@ TEST(RootCheck, EveryCaseGivesItsAnswerWhateverTheReadSizes) {
 // where the one before it ended, and the pairs.
 class Recorder final : public SolveListener {
  public:
-  void separators(std::uint64_t offset, std::string_view part) override { take(offset, part); }
+  void separators(std::uint64_t offset, std::string_view part, std::size_t) override { take(offset, part); }
   void token(const TokenRead& t) override { take(t.offset, t.bytes); }
   void lineSkip(const SkipRead& skip) override { take(skip.offset, skip.bytes); }
   void endOfText(std::uint64_t offset) override { EXPECT_EQ(offset, consumed.size()); }

@@ -11,12 +11,14 @@ namespace solver {
 namespace {
 
 // Where, in the bytes before a line skip, the line's CR is, a 0x1A before
-// it, and the first LF before either; each at `size` when there is none. No
-// CR is looked for past a 0x1A, which ends the skip.
+// it, and the first LF before either; each at `size` when there is none; and
+// how many LFs come before the first of the CR and the 0x1A. No CR is looked
+// for past a 0x1A, which ends the skip.
 struct LineBytes {
   std::size_t cr;
   std::size_t endOfText;
   std::size_t lineFeed;
+  std::size_t lineFeeds;
 };
 
 // The reader alone needs no LF: its CR, then a 0x1A before it.
@@ -24,19 +26,24 @@ LineBytes findAlone(const char* bytes, std::size_t size) {
   const void* cr = std::memchr(bytes, '\r', size);
   const std::size_t crAt = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes) : size;
   const void* eot = crAt != 0 ? std::memchr(bytes, kEndOfText, crAt) : nullptr;
-  return {crAt, eot ? static_cast<std::size_t>(static_cast<const char*>(eot) - bytes) : size, size};
+  return {crAt, eot ? static_cast<std::size_t>(static_cast<const char*>(eot) - bytes) : size, size, 0};
 }
 
 // With a listener: the first of the three in one pass, and only after an LF
-// the rest as the reader alone finds it.
+// the first CR or 0x1A in a second one, which counts the LFs on its way.
+// Past a 0x1A no CR is told: the skip ends there.
 LineBytes findListened(const char* bytes, std::size_t size) {
   const std::size_t first = findLineBreakOrEndOfText({bytes, size});
-  if (first == size) return {size, size, size};
-  if (bytes[first] == '\r') return {first, size, size};
-  if (bytes[first] == kEndOfText) return {size, first, size};
+  if (first == size) return {size, size, size, 0};
+  if (bytes[first] == '\r') return {first, size, size, 0};
+  if (bytes[first] == kEndOfText) return {size, first, size, 0};
   const std::size_t next = first + 1;
-  const LineBytes rest = findAlone(bytes + next, size - next);
-  return {next + rest.cr, next + rest.endOfText, first};
+  const LineRun rest = findLineRun({bytes + next, size - next});
+  const std::size_t end = next + rest.end;
+  const std::size_t lineFeeds = 1 + rest.lineFeeds;
+  if (end == size) return {size, size, first, lineFeeds};
+  if (bytes[end] == '\r') return {end, size, first, lineFeeds};
+  return {size, end, first, lineFeeds};
 }
 
 int hexDigitValue(unsigned char c) {
@@ -142,8 +149,18 @@ std::int32_t TextReader::readAnyNumber(ReadListener* listener) {
   for (;;) {
     if (!fill()) return 0;
     const std::size_t from = pos_;
-    pos_ += findSeparatorRunEnd({buffer_ + pos_, end_ - pos_});
-    if (listener && pos_ > from) listener->separators(offsetOf(from), {buffer_ + from, pos_ - from});
+    if (listener) {
+      // The listener hears of the run's first control byte, found in the
+      // same pass as its end: a run of blanks alone ends at its first byte
+      // that is no blank.
+      const std::string_view bytes(buffer_ + pos_, end_ - pos_);
+      const std::size_t control = findNonBlank(bytes);
+      const bool inRun = control < bytes.size() && isSeparator(bytes[control]) && bytes[control] != kEndOfText;
+      pos_ += inRun ? control + findSeparatorRunEnd(bytes.substr(control)) : control;
+      if (pos_ > from) listener->separators(offsetOf(from), {buffer_ + from, pos_ - from}, control);
+    } else {
+      pos_ += findSeparatorRunEnd({buffer_ + pos_, end_ - pos_});
+    }
     if (pos_ == end_) continue;
     if (buffer_[pos_] != kEndOfText) break;
     if (listener) listener->endOfText(offsetOf(pos_));
@@ -199,13 +216,13 @@ void TextReader::skipAnyLine(ReadListener* listener) {
     const std::size_t lineFeed = std::min(line.lineFeed, text);
     if (eot) {
       pos_ += text;
-      tellSkip(listener, from, LineEnd::kAtEndOfText, pos_, from + lineFeed);
+      tellSkip(listener, from, LineEnd::kAtEndOfText, pos_, from + lineFeed, line.lineFeeds);
       if (listener) listener->endOfText(offsetOf(pos_));
       return;
     }
     pos_ += lineLength;
     if (!cr) {
-      tellSkip(listener, from, LineEnd::kNotYet, pos_, from + lineFeed);
+      tellSkip(listener, from, LineEnd::kNotYet, pos_, from + lineFeed, line.lineFeeds);
       continue;
     }
     const std::size_t lineEnd = pos_;
@@ -213,18 +230,18 @@ void TextReader::skipAnyLine(ReadListener* listener) {
     if (pos_ < end_) {
       const bool lineFeedAfter = buffer_[pos_] == '\n';
       pos_ += lineFeedAfter;
-      tellSkip(listener, from, lineFeedAfter ? LineEnd::kCrLf : LineEnd::kCr, lineEnd, from + lineFeed);
+      tellSkip(listener, from, lineFeedAfter ? LineEnd::kCrLf : LineEnd::kCr, lineEnd, from + lineFeed, line.lineFeeds);
       return;
     }
     // The CR ends the buffer: an LF after it comes with the next read.
-    tellSkip(listener, from, LineEnd::kNotYet, lineEnd, from + lineFeed);
+    tellSkip(listener, from, LineEnd::kNotYet, lineEnd, from + lineFeed, line.lineFeeds);
     const bool lineFeedAfter = fill() && buffer_[pos_] == '\n';
     const std::size_t next = pos_;
     pos_ += lineFeedAfter;
-    tellSkip(listener, next, lineFeedAfter ? LineEnd::kCrLf : LineEnd::kCr, next, next);
+    tellSkip(listener, next, lineFeedAfter ? LineEnd::kCrLf : LineEnd::kCr, next, next, 0);
     return;
   }
-  tellSkip(listener, pos_, LineEnd::kEndOfInput, pos_, pos_);
+  tellSkip(listener, pos_, LineEnd::kEndOfInput, pos_, pos_, 0);
 }
 
 }  // namespace solver

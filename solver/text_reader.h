@@ -64,6 +64,8 @@ struct SkipRead {
   std::size_t lineEndAt;
   // The first LF before lineEndAt, or lineEndAt when there is none.
   std::size_t firstLineFeed;
+  // How many LFs come before lineEndAt.
+  std::size_t lineFeeds;
   LineEnd end;  // kNotYet on every part but the last
 };
 
@@ -76,8 +78,10 @@ class ReadListener {
  public:
   virtual ~ReadListener() = default;
   // Separators passed over in front of a token, 0x1A or the end of the input
-  // (in parts, when they run across reads).
-  virtual void separators(std::uint64_t offset, std::string_view bytes) = 0;
+  // (in parts, when they run across reads). firstControl is the index in
+  // bytes of their first control byte (below 0x20: a separator other than a
+  // blank), or bytes.size() when they are blanks alone.
+  virtual void separators(std::uint64_t offset, std::string_view bytes, std::size_t firstControl) = 0;
   // A token (see TokenRead).
   virtual void token(const TokenRead& token) = 0;
   // Bytes a line skip consumed, in parts (see SkipRead).
@@ -130,7 +134,7 @@ class TextReader {
       pos_ += lineFeed ? 2 : 1;
       if (listener) {
         listener->lineSkip(
-            {offsetOf(from), {buffer_ + from, pos_ - from}, 0, 0, lineFeed ? LineEnd::kCrLf : LineEnd::kCr});
+            {offsetOf(from), {buffer_ + from, pos_ - from}, 0, 0, 0, lineFeed ? LineEnd::kCrLf : LineEnd::kCr});
       }
       return;
     }
@@ -178,7 +182,11 @@ class TextReader {
     std::size_t pos = from;
     while (pos < end && isSeparator(buffer[pos]) && buffer[pos] != kEndOfText) ++pos;
     pos_ = pos;
-    if (listener && pos > from) listener->separators(offsetOf(from), {buffer + from, pos - from});
+    if (listener && pos > from) {
+      std::size_t control = from;
+      while (control < pos && buffer[control] == ' ') ++control;
+      listener->separators(offsetOf(from), {buffer + from, pos - from}, control - from);
+    }
     if (end - pos <= kMaxToken) return false;  // the token may run past the buffer
 
     const char* p = buffer + pos;
@@ -254,10 +262,12 @@ class TextReader {
 
   // Tells the listener, if any, of the line skip's bytes from `from` to
   // pos_, whose line end starts at lineEnd and whose first LF before it is
-  // at lineFeed.
-  void tellSkip(ReadListener* listener, std::size_t from, LineEnd end, std::size_t lineEnd, std::size_t lineFeed) {
+  // at lineFeed, of lineFeeds LFs before it in all.
+  void tellSkip(ReadListener* listener, std::size_t from, LineEnd end, std::size_t lineEnd, std::size_t lineFeed,
+                std::size_t lineFeeds) {
     if (listener) {
-      listener->lineSkip({offsetOf(from), {buffer_ + from, pos_ - from}, lineEnd - from, lineFeed - from, end});
+      listener->lineSkip(
+          {offsetOf(from), {buffer_ + from, pos_ - from}, lineEnd - from, lineFeed - from, lineFeeds, end});
     }
   }
 

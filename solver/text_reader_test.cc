@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <string>
@@ -180,6 +181,76 @@ TEST(TextReaderSeparatorRuns, EndAtTheFirstByteThatIsNoneOrEndsTheText) {
       const std::int32_t value = reader.readNumber();
       EXPECT_EQ(std::to_string(value) + "/" + std::to_string(ioResult.code), s.value)
           << length << " separators, then " << testing::PrintToString(s.stop);
+    }
+  }
+}
+
+// Holds each event to what the reader found in its bytes, a run of
+// separators' first control byte and the LFs of a line skip's part before
+// its line end, and keeps the first event told wrongly; counts the runs'
+// control bytes and the skips' LFs it was told of.
+class FoundBytes final : public ReadListener {
+ public:
+  void separators(std::uint64_t offset, std::string_view bytes, std::size_t firstControl) override {
+    if (firstControl != std::min(bytes.find_first_not_of(' '), bytes.size()) && wrong.empty()) {
+      wrong = "separators at " + std::to_string(offset) + " told a control byte at " + std::to_string(firstControl);
+    }
+    if (firstControl < bytes.size()) controls.push_back(offset + firstControl);
+  }
+  void token(const TokenRead&) override {}
+  void lineSkip(const SkipRead& skip) override {
+    const std::string_view line = skip.bytes.substr(0, skip.lineEndAt);
+    if (skip.lineFeeds != static_cast<std::size_t>(std::count(line.begin(), line.end(), '\n')) && wrong.empty()) {
+      wrong = "a line skip at " + std::to_string(skip.offset) + " told " + std::to_string(skip.lineFeeds) + " LFs";
+    }
+    lineFeeds += skip.lineFeeds;
+  }
+  void endOfText(std::uint64_t) override {}
+  void rest(std::uint64_t, std::string_view) override {}
+
+  std::string wrong;  // empty while every event was told rightly
+  std::vector<std::uint64_t> controls;
+  std::size_t lineFeeds = 0;
+};
+
+// Runs of blanks and lines of LFs long enough to take several of the
+// reader's buffers, read a byte, seven bytes or a buffer at a time: the
+// reader tells what its own searches found.
+TEST(TextReaderListener, TellsARunsFirstControlByteAndASkipsLineFeeds) {
+  constexpr std::size_t kLong = 300'000;  // more than two buffers
+  std::string lineFeedLines = "5\n";
+  for (std::size_t k = 0; lineFeedLines.size() < kLong; ++k) lineFeedLines += "1 2\n";
+  const std::size_t lines = (lineFeedLines.size() - 2) / 4;
+  const struct {
+    const char* what;
+    std::string input;
+    const char* script;
+    std::vector<std::uint64_t> controls;  // the first control byte of each run that has one
+    std::size_t lineFeeds;                // passed by line skips
+  } cases[] = {
+      {"blanks alone", "1 " + std::string(kLong, ' ') + "7", "rr", {}, 0},
+      {"a control byte deep in blanks", "1 " + std::string(kLong / 2, ' ') + "\x01" + std::string(kLong / 2, ' ') + "7",
+       "rr", {2 + kLong / 2}, 0},
+      {"a control byte first", "1\x1F" + std::string(kLong, ' ') + "7", "rr", {1}, 0},
+      {"blanks up to 0x1A", "1 " + std::string(kLong, ' ') + "\x1A", "rr", {}, 0},
+      {"LF-only lines to a CR", lineFeedLines + "\r\n9", "rsr", {}, 1 + lines},
+      {"LF-only lines to 0x1A", lineFeedLines + "\x1A\r\n", "rs", {}, 1 + lines},
+      {"LF-only lines to the end of the input", lineFeedLines, "rs", {}, 1 + lines},
+      {"a line without an LF", "5 " + std::string(kLong, 'x') + "\r\n", "rs", {}, 0},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, SIZE_MAX}) {
+      FakePlatform platform;
+      platform.input = c.input;
+      platform.chunk = chunk;
+      IoResult ioResult;
+      TextReader reader(platform, ioResult);
+      FoundBytes found;
+      SCOPED_TRACE(std::string(c.what) + ", read " + std::to_string(chunk) + " at a time");
+      for (const char op : std::string_view(c.script)) op == 'r' ? void(reader.readNumber(&found)) : reader.skipLine(&found);
+      EXPECT_EQ(found.wrong, "");
+      EXPECT_EQ(found.controls, c.controls);
+      EXPECT_EQ(found.lineFeeds, c.lineFeeds);
     }
   }
 }

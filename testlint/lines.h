@@ -49,17 +49,15 @@ class Lines {
     done_ = 0;
   }
   // Passes the rest of bytes, the next bytes after those passed by at(),
-  // which the caller knows to hold no CR, and gives the number of LFs
-  // among them.
-  std::uint64_t passLineFeeds(std::string_view bytes) {
+  // which the caller knows to hold no CR and `lineFeeds` LFs: without a
+  // look at them but the first.
+  void passLineFeeds(std::string_view bytes, std::uint64_t lineFeeds) {
     const std::string_view rest = bytes.substr(done_);
     done_ = bytes.size();
-    if (rest.empty()) return 0;
-    const std::uint64_t lineFeeds = solver::countByte(rest, '\n');
+    if (rest.empty()) return;
     nextLine_ = nextLine_ - (pendingCr_ && rest.front() == '\n') + lineFeeds;
     pendingCr_ = false;
     offset_ += rest.size();
-    return lineFeeds;
   }
   // How many of the next bytes at() has passed.
   std::size_t passed() const { return done_; }

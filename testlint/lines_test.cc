@@ -43,8 +43,7 @@ TEST(Lines, CountsLinesAsAPersonDoes) {
       std::uint64_t offset = 0;
       for (const std::string& part : c.parts) {
         if (counted && part.find('\r') == std::string::npos) {
-          EXPECT_EQ(lines.passLineFeeds(part), static_cast<std::uint64_t>(std::count(part.begin(), part.end(), '\n')))
-              << c.what;
+          lines.passLineFeeds(part, static_cast<std::uint64_t>(std::count(part.begin(), part.end(), '\n')));
         } else {
           lines.finish(part);
         }

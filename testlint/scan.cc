@@ -45,20 +45,21 @@ std::size_t nextControl(std::string_view bytes, std::size_t k) {
 class Linter final : public solver::SolveListener {
  public:
   // Reading events, in the order the reader meets the bytes.
-  [[gnu::always_inline]] void separators(std::uint64_t, std::string_view bytes) override {
-    if (bytes.size() == 1 && bytes[0] == ' ') {  // the usual one
-      lines_.passWord(1);
+  [[gnu::always_inline]] void separators(std::uint64_t, std::string_view bytes, std::size_t firstControl) override {
+    if (firstControl == bytes.size()) {  // blanks alone, the usual one a single blank
+      if (bytes.size() != 1) plainSoFar_ = false;
+      lines_.passWord(bytes.size());
       return;
     }
-    anySeparators(bytes);
+    anySeparators(bytes, firstControl);
   }
 
-  // Every other run of separators, out of line so that the usual one costs
-  // no stack frame.
-  void anySeparators(std::string_view bytes) {
+  // Every run of separators that holds a control byte, the first at
+  // firstControl, out of line so that the usual one costs no stack frame.
+  void anySeparators(std::string_view bytes, std::size_t firstControl) {
     plainSoFar_ = false;
     bool lineEnds = false;
-    for (std::size_t k = nextControl(bytes, 0); k < bytes.size(); k = nextControl(bytes, k + 1)) {
+    for (std::size_t k = firstControl; k < bytes.size(); k = nextControl(bytes, k + 1)) {
       lineEnds = lineEnds || bytes[k] == '\r' || bytes[k] == '\n';
       if (!isHiddenControl(bytes[k])) continue;
       const Place at = lines_.at(bytes, k);
@@ -173,10 +174,12 @@ class Linter final : public solver::SolveListener {
       for (std::size_t j = k; !skip_.swallowed && j < line.size(); ++j) {
         if (!isSeparator(line[j])) skip_.swallowed = lines_.at(bytes, j);
       }
-      // The LFs from k on: those at() passed, then the rest, which holds no
-      // CR, passed with one count.
+      // The reader counted the LFs of the line, every one from k on (k is 0
+      // or the first LF): those at() passed are counted again here, and the
+      // rest, which holds no CR, passes with what is left of the count.
       const std::size_t passed = lines_.passed();
-      skip_.lineFeeds += solver::countByte(line.substr(k, passed - k), '\n') + lines_.passLineFeeds(line);
+      lines_.passLineFeeds(line, part.lineFeeds - solver::countByte(line.substr(k, passed - k), '\n'));
+      skip_.lineFeeds += part.lineFeeds;
     }
     // The reader found no CR in the line, and no LF unless the skip has met
     // one: then the line's bytes need no count of line ends.

@@ -150,20 +150,31 @@ TEST(Scan, AFindingKeepsItsNumbersOwnBytes) {
 }
 
 // A skip that runs on past LF-only line ends counts them all, and lines go
-// on being counted as a person counts them after it, whatever the reads.
+// on being counted as a person counts them after it, whatever the reads:
+// from the line's own first LF, or after words the skip passes first.
 TEST(Scan, CountsTheLineFeedsALineSkipPasses) {
-  std::string input = "2\r\n5 7\n";
-  for (int i = 0; i < 100; ++i) input += "1 2\n";
-  input += "\r\n3 70000\r\n";  // the empty line 103 ends the skip; the pair is on line 104
-  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, SIZE_MAX}) {
-    StringSource source(input, chunk);
-    const ScanResult r = scan(source);
-    ASSERT_EQ(found(r), (std::vector<Expected>{{Kind::kLineFeedEndsNoLine, 2, 6},
-                                                {Kind::kLow16, 104, input.size() - 7}}))
-        << chunk;
-    EXPECT_EQ(r.findings[0].text,
-              "an LF alone ends no line: the line skip after pair 1 goes on past 101 LF-only line end(s)")
-        << chunk;
+  std::string lineFeedLines;
+  for (int i = 0; i < 100; ++i) lineFeedLines += "1 2\n";
+  // The empty line 103 ends the skip; the pair is on line 104.
+  const std::string rest = lineFeedLines + "\r\n3 70000\r\n";
+  const struct {
+    std::string input;
+    std::vector<Expected> findings;
+  } cases[] = {
+      {"2\r\n5 7\n" + rest, {{Kind::kLineFeedEndsNoLine, 2, 6}}},
+      {"2\r\n5 7 9\n" + rest, {{Kind::kSkippedTokens, 2, 7}, {Kind::kLineFeedEndsNoLine, 2, 8}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Expected> findings = c.findings;
+    findings.push_back({Kind::kLow16, 104, c.input.size() - 7});
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, SIZE_MAX}) {
+      StringSource source(c.input, chunk);
+      const ScanResult r = scan(source);
+      ASSERT_EQ(found(r), findings) << c.input.substr(0, 8) << ", read " << chunk << " at a time";
+      EXPECT_EQ(r.findings[findings.size() - 2].text,
+                "an LF alone ends no line: the line skip after pair 1 goes on past 101 LF-only line end(s)")
+          << chunk;
+    }
   }
 }
 

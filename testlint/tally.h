@@ -64,7 +64,7 @@ inline std::string answerOf(const std::vector<std::pair<std::int16_t, std::int16
 // makes the tally the same whatever the read sizes.
 class PairTally : public solver::SolveListener {
  public:
-  void separators(std::uint64_t, std::string_view) override {}
+  void separators(std::uint64_t, std::string_view, std::size_t) override {}
   void token(const solver::TokenRead&) override { ++tokens_; }
   void lineSkip(const solver::SkipRead&) override {}
   void endOfText(std::uint64_t) override {}
