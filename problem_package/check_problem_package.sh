@@ -223,7 +223,19 @@ done
 section_submissions() {
 # The submissions, judged by the built checker-icpc on every test.
 pkg=$work/out-valid
-"$tool" --format icpc --tests "$work/valid" --out "$pkg" >/dev/null 2>&1 || fail "icpc: not written"
+got=$("$tool" --format icpc --tests "$work/valid" --out "$pkg" 2>/dev/null) || fail "icpc: not written"
+# The runs' table follows the "wrote" line, and their report, with the
+# times, is beside the package, not in it.
+grep -qE '^  wrong_answer/trusts_a_tree\.cpp: told apart by WA on no_root; slowest [0-9]+\.[0-9]{2} on ' <<<"$got" ||
+  fail "the runs' table: $got"
+grep -qxF "problem-package: the runs' report: $pkg.report.md" <<<"$got" || fail "the report not named: $got"
+[ "$(head -1 "$pkg.report.md")" = "# The jury submissions' runs" ] &&
+  grep -qE '^\| no\\_root \| AC [0-9.]+ \| .* \| \*\*WA [0-9.]+\*\* \|$' "$pkg.report.md" ||
+  fail "the report beside the package: $(cat "$pkg.report.md")"
+find "$pkg" -name '*report*' | grep -q . && fail "the package holds a report"
+# The limit from the runs: 3 times these fast runs, rounded up to 1 s.
+"$tool" --format icpc --tests "$work/valid" --out "$work/from-runs" --time-limit-from-runs >/dev/null 2>&1 &&
+  grep -qxF '  time_limit: 1' "$work/from-runs/problem.yaml" || fail "--time-limit-from-runs: $(cat "$work/from-runs/problem.yaml")"
 mkdir -p "$work/fb" "$work/bin" "$work/cuts"
 # Each submission reads standard input in blocks of 64 KiB. The pair -12 7,
 # with the end of the first block in front of its sign, after it, inside

@@ -8,13 +8,20 @@
 //
 // Exit status: 0 written, 1 refused (nothing written) or written with its
 // report lost (standard output could not be written), 2 wrong command line.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <variant>
 
@@ -48,6 +55,54 @@ int refuseOut(const OutPlan& plan, const std::string& why) {
   return nothingWritten();
 }
 
+// The report of the submissions' runs, beside OUT: OUT.report.md.
+fs::path reportPath(const fs::path& out) { return fs::path(out.string() + ".report.md"); }
+
+// Whether the report at `path` may be replaced: nothing when it may (there
+// is none, or it is one this tool wrote, or --force), or the reason it may
+// not. It is never one of the inputs, nor anything but a regular file.
+std::optional<std::string> checkReport(const fs::path& path, const OutPlan& plan) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (status.type() == fs::file_type::not_found) return std::nullopt;
+  const std::string shown = format_text::shownText(path.string());
+  if (error || status.type() != fs::file_type::regular) return shown + " is not a report this tool wrote";
+  for (const fs::path& input : plan.inputs) {
+    if (fs::equivalent(path, input, error)) return shown + " is an input, not the report";
+  }
+  if (plan.force) return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  std::string first;
+  std::getline(file, first);
+  if (first != kReportHeading) return shown + " holds what this tool did not write (give --force to replace it)";
+  return std::nullopt;
+}
+
+// Writes the report whole under a new name beside it, then in its place;
+// nothing, or the reason it is not written.
+std::optional<std::string> writeReport(const fs::path& path, const std::string& text) {
+  std::string pattern = path.string() + ".new-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return std::strerror(errno);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    done += static_cast<std::size_t>(wrote);
+  }
+  const int error = done < text.size() ? (errno ? errno : EIO) : 0;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const bool closed = ::fchmod(fd, 0666 & ~mask) == 0 && ::close(fd) == 0;
+  if (error != 0 || !closed || ::rename(pattern.c_str(), path.c_str()) != 0) {
+    const int why = error != 0 ? error : errno;
+    ::unlink(pattern.c_str());
+    return std::strerror(why);
+  }
+  return std::nullopt;
+}
+
 int makePackage(int argc, char** argv) {
   const std::variant<Options, int> parsed = parseOptions(argc, argv, formats());
   if (const int* status = std::get_if<int>(&parsed)) return *status;
@@ -70,6 +125,8 @@ int makePackage(int argc, char** argv) {
   if (o.statement) plan.inputs.push_back(*o.statement);
   plan.inputs.push_back(programFile(argv[0]));
   if (const std::optional<std::string> refused = checkOut(plan)) return refuseOut(plan, *refused);
+  const fs::path report = reportPath(plan.out);
+  if (const std::optional<std::string> refused = checkReport(report, plan)) return refuseOut(plan, *refused);
   // So is a package past what its zip holds, before any test is read.
   if (plan.zip && o.format->zipBeyondLimits) {
     if (const std::optional<std::string> beyond = o.format->zipBeyondLimits(o)) {
@@ -87,16 +144,26 @@ int makePackage(int argc, char** argv) {
   // They run as a judge runs them: the sample first, within the memory
   // limit the package states (a package that leaves it to the judge: the
   // default then).
-  std::optional<Files> submissions = Files{};
+  // The package's time limit is the one given, or with
+  // --time-limit-from-runs the one the runs suggest; a limit under
+  // kLimitFactor times the slowest accepted run is warned of.
+  Options stated = o;
+  std::optional<Judgement> judged;
   if (!o.noSubmissions) {
     std::vector<Test> all = {*sample};
     all.insert(all.end(), tests->begin(), tests->end());
     const std::uint64_t memory = o.format->statesMemoryLimit ? memoryLimitMiB(o) : memoryLimitMiB(Options{});
-    submissions = checkSubmissions(bundledSubmissions(), all, judgeHost(o.timeLimitMs / 1000.0, memory));
-    if (!submissions) return nothingWritten();
+    judged = checkSubmissions(bundledSubmissions(), all, judgeHost(o.timeLimitMs / 1000.0, memory));
+    if (!judged) return nothingWritten();
+    const std::optional<Slowest> slowest = slowestAccepted(*judged);
+    if (o.timeLimitFromRuns && slowest) {
+      stated.timeLimitMs = suggestedLimitMs(slowest->seconds);
+    } else if (const std::optional<std::string> warning = limitWarning(*judged, all, o.timeLimitMs)) {
+      std::fputs(warning->c_str(), stderr);
+    }
   }
-
-  std::optional<Files> files = o.format->build(o, *tests, *sample, *submissions);
+  const Files none;
+  std::optional<Files> files = o.format->build(stated, *tests, *sample, judged ? judged->kept : none);
   if (!files) return nothingWritten();
   plan.files = std::move(*files);
   if (const std::optional<std::string> refused = writeOut(plan)) return refuseOut(plan, *refused);
@@ -106,6 +173,23 @@ int makePackage(int argc, char** argv) {
                 tests->size() == 1 ? "test" : "tests");
   } else {
     std::printf("problem-package: wrote %s (%zu %s)\n", out.c_str(), tests->size(), tests->size() == 1 ? "test" : "tests");
+  }
+  // The runs' table follows, and their report beside OUT, with the times
+  // that would make the package differ from run to run; a run without
+  // submissions leaves no earlier report of them behind.
+  if (judged) {
+    std::vector<Test> all = {*sample};
+    all.insert(all.end(), tests->begin(), tests->end());
+    std::fputs(runsTable(*judged, all, stated.timeLimitMs).c_str(), stdout);
+    if (const std::optional<std::string> lost = writeReport(report, runsReport(*judged, all, stated.timeLimitMs))) {
+      std::fprintf(stderr, "problem-package: wrote %s, but cannot write %s: %s\n", out.c_str(),
+                   format_text::shownText(report.string()).c_str(), lost->c_str());
+      return kRefused;
+    }
+    std::printf("problem-package: the runs' report: %s\n", format_text::shownText(report.string()).c_str());
+  } else {
+    std::error_code ignored;
+    if (fs::is_regular_file(fs::symlink_status(report, ignored))) fs::remove(report, ignored);
   }
   // The report is the last write: a setter whose log lost it is told so.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -118,6 +118,13 @@ constexpr Option kOptions[] = {
        o.timeLimitMs = milliseconds(v);
        return std::nullopt;
      }},
+    {"--time-limit-from-runs", nullptr,
+     "state the time limit the submissions' runs suggest: 3 times the slowest accepted run, rounded up to a whole "
+     "second (the runs within --time-limit, 10 by default here)",
+     [](Options& o, FormatTable, std::string_view) -> Taken {
+       o.timeLimitFromRuns = true;
+       return std::nullopt;
+     }},
     {"--memory-limit", "MIB", "the memory limit for CMS and Polygon, and for the DMOJ site (256 by default)",
      [](Options& o, FormatTable, std::string_view v) -> Taken {
        if (const Fault fault = memoryLimitFault(v)) return *fault;
@@ -297,6 +304,10 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, Forma
   };
   for (const char* required : {"--format", "--tests", "--out"}) {
     if (!given(required)) return refuse(std::string(required) + " is required");
+  }
+  if (o.timeLimitFromRuns) {
+    if (o.noSubmissions) return refuse("--time-limit-from-runs needs the submissions' runs, which --no-submissions skips");
+    if (!given("--time-limit")) o.timeLimitMs = kMeasuringLimitMs;
   }
   // An option the format has no use for is said to be ignored, not taken
   // silently.

@@ -30,8 +30,13 @@ struct Options {
   std::optional<std::filesystem::path> statement;  // the statement's source, if not the bundled one
   bool force = false;         // replace OUT whatever it holds
   bool noSubmissions = false;  // ship no jury submissions, and check none
+  bool timeLimitFromRuns = false;  // state the limit the runs suggest, measured within timeLimitMs
   testlint::Allowed allowed{};
 };
+
+// The limit the runs are made within for --time-limit-from-runs, when
+// --time-limit is not given.
+inline constexpr std::int32_t kMeasuringLimitMs = 10000;
 
 // The exit statuses.
 inline constexpr int kWritten = 0;

@@ -35,6 +35,15 @@ TEST(Options, ReadTheGnuWayAndSayWhyTheyRefuse) {
     ASSERT_TRUE(std::holds_alternative<Options>(dmoj)) << out;
     EXPECT_EQ(std::get<Options>(dmoj).points, 5);
   }
+  // The limit from the runs measures within --time-limit, or 10 s.
+  for (const auto& [args, ms] : {std::pair<std::vector<const char*>, std::int32_t>{{}, 10000}, {{"--time-limit", "3"}, 3000}}) {
+    std::vector<const char*> all = {"--format=icpc", "--tests", "t", "--out", "o", "--time-limit-from-runs"};
+    all.insert(all.end(), args.begin(), args.end());
+    const auto fromRuns = parse(all);
+    ASSERT_TRUE(std::holds_alternative<Options>(fromRuns)) << ms;
+    EXPECT_TRUE(std::get<Options>(fromRuns).timeLimitFromRuns);
+    EXPECT_EQ(std::get<Options>(fromRuns).timeLimitMs, ms);
+  }
   // A Polygon package's is the short name, which CMS takes as the task's.
   for (const char* out : {"root-check_2", "packages/rootcheck/", "/tmp/x.y/rc"}) {
     EXPECT_TRUE(std::holds_alternative<Options>(parse({"--format=polygon", "--tests", "t", "--out", out}))) << out;
@@ -61,6 +70,8 @@ TEST(Options, ReadTheGnuWayAndSayWhyTheyRefuse) {
       {{"--tests", "t", "--out", "o"}, "--format is required"},
       {{"--format", "icpc", "--tests", "t", "--out"}, "--out wants OUT"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--force=yes"}, "--force takes no value"},
+      {{"--format", "icpc", "--tests", "t", "--out", "o", "--time-limit-from-runs", "--no-submissions"},
+       "--time-limit-from-runs needs the submissions' runs, which --no-submissions skips"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--frob"}, "unknown option --frob"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "extra"}, "unexpected argument extra"},
       {{"--format", "icpc", "--tests", "t", "--out", "o", "--public", "some"}, "--public some: it takes all or sample"},

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "checker/verdict.h"
 #include "format_text/shown_text.h"
 #include "problem_package/embedded_files.h"
+#include "problem_package/options.h"
 #include "testlint/kinds.h"
 
 namespace problem_package {
@@ -55,21 +59,34 @@ std::string answerText(const checker::Number (&numbers)[2]) {
   return text;
 }
 
-// How a run that did not pass failed, or nothing when it passed.
-std::string failureOf(const RunOutcome& run, const RunLimits& limits, const fs::path& out, const fs::path& answer,
-                      checker::Verdict& verdict) {
-  if (run.startError != 0) return std::string("cannot be started: ") + std::strerror(run.startError);
-  if (overTime(run, limits)) return "runs over the time limit";
+// A run's verdict, and how it failed when it did not pass.
+struct Judged {
+  Verdict verdict;
+  std::string failure;  // empty when it passed
+};
+
+// A run judged: over the time limit by its processor time alone; stopped
+// in wall time under it, undecided.
+Judged judgeRun(const RunOutcome& run, const RunLimits& limits, const fs::path& out, const fs::path& answer,
+                checker::Verdict& verdict) {
+  if (run.startError != 0) {
+    return {Verdict::kRunError, std::string("cannot be started: ") + std::strerror(run.startError)};
+  }
+  if (limits.seconds > 0 && (run.seconds > limits.seconds || run.signal == SIGXCPU)) {
+    return {Verdict::kOverTime, "runs over the time limit"};
+  }
+  if (run.stalled) return {Verdict::kUndecided, "is stopped in wall time"};
   if (run.signal == SIGXFSZ && limits.fileSize > 0) {
-    return "writes more than " + sizeText(limits.fileSize) + " of output";
+    return {Verdict::kTooMuchOutput, "writes more than " + sizeText(limits.fileSize) + " of output"};
   }
   if (run.signal != 0) {
-    return "is killed by signal " + std::to_string(run.signal) + " (" + ::strsignal(run.signal) + ")";
+    return {Verdict::kRunError,
+            "is killed by signal " + std::to_string(run.signal) + " (" + ::strsignal(run.signal) + ")"};
   }
-  if (run.status != 0) return "exits with status " + std::to_string(run.status);
+  if (run.status != 0) return {Verdict::kRunError, "exits with status " + std::to_string(run.status)};
   verdict = checker::judge(out.c_str(), answer.c_str());
-  if (verdict.kind != checker::Verdict::Kind::kCorrect) return "gives a wrong answer";
-  return "";
+  if (verdict.kind != checker::Verdict::Kind::kCorrect) return {Verdict::kWrongAnswer, "gives a wrong answer"};
+  return {Verdict::kAccepted, ""};
 }
 
 // Why the accepted submission answers a test otherwise than the solver,
@@ -122,6 +139,90 @@ void removeStoppedRunsWork(const fs::path& tmp) {
   }
 }
 
+// A count of seconds as the tables show it: to the hundredth.
+std::string secondsShown(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", seconds);
+  return text;
+}
+
+// A name as the terminal shows it.
+std::string terminalText(const std::string& text) { return format_text::shownText(text); }
+
+// A submission's path as the tables name it: without submissions/.
+std::string shortName(const std::string& path) {
+  constexpr std::string_view kFolder = "submissions/";
+  return format_text::shownText(path.starts_with(kFolder) ? path.substr(kFolder.size()) : path);
+}
+
+// The slowest of a submission's runs, by its index; tests.size() when it
+// made none.
+std::size_t slowestRun(const SubmissionRuns& runs) {
+  std::size_t slowest = runs.tests.size();
+  for (std::size_t k = 0; k < runs.tests.size(); ++k) {
+    if (runs.tests[k].verdict == Verdict::kNotRun) continue;
+    if (slowest == runs.tests.size() || runs.tests[k].seconds > runs.tests[slowest].seconds) slowest = k;
+  }
+  return slowest;
+}
+
+// What decided a submission, in words, with a test's name `shown`: AC on
+// every test, WA on a test (told apart), or why it was left out.
+std::string outcomeText(const SubmissionRuns& runs, const std::vector<Test>& tests,
+                        std::string (*shown)(const std::string&)) {
+  if (runs.decidedBy >= runs.tests.size()) {
+    return runs.accepted ? "AC on every test" : "left out: no test tells it apart";
+  }
+  const std::string on = std::string(verdictCode(runs.tests[runs.decidedBy].verdict)) + " on " +
+                         shown(tests[runs.decidedBy].name);
+  if (runs.accepted) return on;
+  return runs.shipped ? "told apart by " + on : "left out: " + on;
+}
+
+// The time limit's margin over the slowest accepted run, in words, with
+// the test's name as given.
+std::string marginText(const Slowest& slowest, const std::string& test, std::int32_t limitMs) {
+  const double limit = limitMs / 1000.0;
+  std::string text = "the slowest accepted run takes " + secondsShown(slowest.seconds) + " s, on " + test + ": ";
+  if (slowest.seconds * 100 < limit) return text + "the limit is over 100 times it";
+  char ratio[32];
+  std::snprintf(ratio, sizeof ratio, "%.1f", limit / slowest.seconds);
+  return text + "the limit is " + secondsShown(limit - slowest.seconds) + " s over it, " + ratio + " times it";
+}
+
+// Words joined by spaces into lines of at most 80 columns (a longer word
+// stands alone): the first line starts with `first`, the others with
+// `indent`.
+std::string wrapped(const std::vector<std::string>& words, const std::string& first, const std::string& indent) {
+  constexpr std::size_t kWidth = 80;
+  std::string text = first;
+  std::size_t column = first.size();
+  bool lineEmpty = true;
+  for (const std::string& word : words) {
+    if (!lineEmpty && column + 1 + word.size() > kWidth) {
+      text += "\n" + indent;
+      column = indent.size();
+      lineEmpty = true;
+    }
+    if (!lineEmpty) text += ' ', ++column;
+    text += word;
+    column += word.size();
+    lineEmpty = false;
+  }
+  return text + "\n";
+}
+
+// A name as Markdown text: each mark that could start markup, or end a
+// table's cell, escaped, so that the name is read as it is.
+std::string markdownText(const std::string& text) {
+  std::string escaped;
+  for (const char c : format_text::shownText(text)) {
+    if (std::string_view("\\`*_[]<>|&#!~").find(c) != std::string_view::npos) escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 }  // namespace
 
 std::string toldApartBy(const std::string& source) {
@@ -154,14 +255,17 @@ Files bundledSubmissions() {
   return found;
 }
 
-std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Test>& tests, const Judging& judging) {
+std::optional<Judgement> checkSubmissions(const Files& sources, const std::vector<Test>& tests,
+                                          const Judging& judging) {
   ProcessRunner processes;
   return checkSubmissions(sources, tests, judging, processes);
 }
 
-std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Test>& tests, const Judging& judging,
-                                      Runner& runner) {
-  Files kept = sources;
+std::optional<Judgement> checkSubmissions(const Files& sources, const std::vector<Test>& tests,
+                                          const Judging& judging, Runner& runner) {
+  Judgement judged;
+  judged.kept = sources;
+  Files& kept = judged.kept;
   removeStoppedRunsWork(judging.workParent);
   std::string pattern =
       (judging.workParent / ("problem-package-" + std::to_string(::getpid()) + "-XXXXXX")).string();
@@ -236,37 +340,73 @@ std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Te
                    "--no-submissions)\n", said.c_str(), path.c_str(), judging.compiler.c_str(), why);
       return std::nullopt;
     }
-    // In a judge's order, the sample first; the first test it does not
-    // pass decides its result.
+    // In a judge's order, the sample first. The accepted one's runs end
+    // at the first test it does not pass, a wrong one's at the first that
+    // shows its wrong answer or a run-time error; a run over the time
+    // limit tells nothing of a wrong one, which goes on.
     const fs::path out = work / "out";
-    std::size_t failedOn = tests.size();
-    std::string failure;  // how it failed there
+    SubmissionRuns runs{.path = path, .accepted = accepted, .tests = std::vector<TestRun>(tests.size()),
+                        .decidedBy = tests.size()};
+    std::string failure;  // how it failed on the deciding test
+    std::size_t timedOut = tests.size();  // the first test it ran over the limit or was undecided on
     checker::Verdict verdict{};
-    for (std::size_t k = 0; k < tests.size() && failure.empty(); ++k) {
-      if (!startFresh()) return std::nullopt;
-      const RunOutcome run = runner.run({program.string()}, {inputPath(k), out, "/dev/null"}, folder, judging.run);
-      failure = failureOf(run, judging.run, out, answerPath(k), verdict);
-      if (!failure.empty()) failedOn = k;
+    for (std::size_t k = 0; k < tests.size() && runs.decidedBy == tests.size(); ++k) {
+      Judged result;
+      RunOutcome run;
+      for (int attempt = 1;; ++attempt) {
+        if (!startFresh()) return std::nullopt;
+        run = runner.run({program.string()}, {inputPath(k), out, "/dev/null"}, folder, judging.run);
+        result = judgeRun(run, judging.run, out, answerPath(k), verdict);
+        if (result.verdict != Verdict::kUndecided || attempt == kRunAttempts) break;
+        std::fprintf(stderr,
+                     "problem-package: %s is stopped in wall time on the test %s after %.2f s of processor time, "
+                     "under the limit: it runs again\n",
+                     path.c_str(), format_text::shownText(tests[k].name).c_str(), run.seconds);
+      }
+      runs.tests[k] = {result.verdict, run.seconds};
+      const bool timing = result.verdict == Verdict::kOverTime || result.verdict == Verdict::kUndecided;
+      if (result.verdict == Verdict::kAccepted || (!accepted && timing)) {
+        if (timing && timedOut == tests.size()) timedOut = k;
+        continue;
+      }
+      runs.decidedBy = k;
+      failure = result.failure;
     }
+    const std::size_t failedOn = runs.decidedBy;
     const std::string failedName = failedOn < tests.size() ? format_text::shownText(tests[failedOn].name) : "";
+    const bool decided = failedOn < tests.size();
+    const bool shipped = accepted ? !decided : decided && runs.tests[failedOn].verdict == Verdict::kWrongAnswer;
+    runs.shipped = shipped;
+    judged.runs.push_back(runs);
     if (accepted && !failure.empty()) {
-      if (failure == "gives a wrong answer") {
+      if (runs.tests[failedOn].verdict == Verdict::kWrongAnswer) {
         explainWrongAnswer(path, tests[failedOn], verdict);
+      } else if (runs.tests[failedOn].verdict == Verdict::kUndecided) {
+        std::fprintf(stderr,
+                     "problem-package: %s is stopped in wall time on the test %s each of %d times, under the time "
+                     "limit in processor time (%.2f s): it waits, or the machine is too busy to measure it\n",
+                     path.c_str(), failedName.c_str(), kRunAttempts, runs.tests[failedOn].seconds);
       } else {
         std::fprintf(stderr, "problem-package: %s %s on the test %s\n", path.c_str(), failure.c_str(),
                      failedName.c_str());
       }
       ok = false;
-    } else if (!accepted && (failure.empty() || failure != "gives a wrong answer")) {
+    } else if (!accepted && !shipped) {
       if (!failure.empty()) {
         std::fprintf(stderr,
                      "problem-package: %s %s on the test %s before a test shows its wrong answer, so a judge "
                      "would not call it a wrong answer: %s is left out\n",
                      path.c_str(), failure.c_str(), failedName.c_str(), path.c_str());
       } else {
+        std::string also;
+        if (timedOut < tests.size()) {
+          also = runs.tests[timedOut].verdict == Verdict::kOverTime ? " (it runs over the time limit on the test "
+                                                                      : " (it is stopped in wall time on the test ";
+          also += format_text::shownText(tests[timedOut].name) + ")";
+        }
         std::fprintf(stderr,
-                     "problem-package: no test tells %s from a right answer: %s is left out (add %s)\n",
-                     path.c_str(), path.c_str(), toldApartBy(it->second.bytes).c_str());
+                     "problem-package: no test tells %s from a right answer%s: %s is left out (add %s)\n",
+                     path.c_str(), also.c_str(), path.c_str(), toldApartBy(it->second.bytes).c_str());
       }
       it = kept.erase(it);
       continue;
@@ -274,7 +414,128 @@ std::optional<Files> checkSubmissions(const Files& sources, const std::vector<Te
     ++it;
   }
   if (!ok) return std::nullopt;
-  return kept;
+  return judged;
+}
+
+
+const char* verdictCode(Verdict v) {
+  switch (v) {
+    case Verdict::kNotRun: return "-";
+    case Verdict::kAccepted: return "AC";
+    case Verdict::kWrongAnswer: return "WA";
+    case Verdict::kRunError: return "RTE";
+    case Verdict::kTooMuchOutput: return "OLE";
+    case Verdict::kOverTime: return "TLE";
+    case Verdict::kUndecided: return "??";
+  }
+  return "?";
+}
+
+std::optional<Slowest> slowestAccepted(const Judgement& judged) {
+  std::optional<Slowest> slowest;
+  for (const SubmissionRuns& s : judged.runs) {
+    if (!s.accepted) continue;
+    for (std::size_t k = 0; k < s.tests.size(); ++k) {
+      if (s.tests[k].verdict != Verdict::kAccepted) continue;
+      if (!slowest || s.tests[k].seconds > slowest->seconds) slowest = Slowest{s.tests[k].seconds, k};
+    }
+  }
+  return slowest;
+}
+
+std::int32_t suggestedLimitMs(double slowestSeconds) {
+  // To the millisecond first, so that 0.2 s is 200 ms and not a hair over.
+  const auto ms = static_cast<std::int64_t>(std::ceil(slowestSeconds * 1000 - 1e-6));
+  const std::int64_t seconds = (ms * kLimitFactor + 999) / 1000;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, 1, 3599) * 1000);
+}
+
+std::optional<std::string> limitWarning(const Judgement& judged, const std::vector<Test>& tests,
+                                        std::int32_t limitMs) {
+  const std::optional<Slowest> slowest = slowestAccepted(judged);
+  if (!slowest || limitMs >= kLimitFactor * slowest->seconds * 1000) return std::nullopt;
+  return "problem-package: the time limit " + secondsText(limitMs) + " s is less than " +
+         std::to_string(kLimitFactor) + " times the slowest accepted run (" +
+         secondsShown(slowest->seconds) + " s, on " + format_text::shownText(tests[slowest->test].name) +
+         "), and a judge's machine may be slower: give --time-limit " + secondsText(suggestedLimitMs(slowest->seconds)) +
+         ", or --time-limit-from-runs\n";
+}
+
+std::string runsTable(const Judgement& judged, const std::vector<Test>& tests, std::int32_t limitMs) {
+  constexpr std::size_t kListed = 10;  // timed-out tests named for each submission
+  std::string text = "problem-package: submissions on " + std::to_string(tests.size()) +
+                     (tests.size() == 1 ? " test" : " tests") + ", processor seconds, limit " + secondsText(limitMs) +
+                     " s:\n";
+  for (const SubmissionRuns& runs : judged.runs) {
+    std::vector<std::string> words = {shortName(runs.path) + ":", outcomeText(runs, tests, terminalText) + ";"};
+    const std::size_t slowest = slowestRun(runs);
+    if (slowest < tests.size()) {
+      words.push_back("slowest " + secondsShown(runs.tests[slowest].seconds) + " on " +
+                      format_text::shownText(tests[slowest].name));
+    }
+    text += wrapped(words, "  ", "      ");
+    std::vector<std::string> timed;
+    std::size_t more = 0;
+    for (std::size_t k = 0; k < runs.tests.size(); ++k) {
+      const Verdict v = runs.tests[k].verdict;
+      if (k == runs.decidedBy || (v != Verdict::kOverTime && v != Verdict::kUndecided)) continue;
+      if (timed.size() == kListed) {
+        ++more;
+        continue;
+      }
+      if (!timed.empty()) timed.back() += ',';
+      timed.push_back(std::string(verdictCode(v)) + " " + format_text::shownText(tests[k].name) + " " +
+                      secondsShown(runs.tests[k].seconds));
+    }
+    if (more > 0) timed.back() += ", and " + std::to_string(more) + " more";
+    if (!timed.empty()) text += wrapped(timed, "      ", "      ");
+  }
+  if (const std::optional<Slowest> slowest = slowestAccepted(judged)) {
+    std::istringstream margin("problem-package: " +
+                              marginText(*slowest, format_text::shownText(tests[slowest->test].name), limitMs));
+    std::vector<std::string> words;
+    for (std::string word; margin >> word;) words.push_back(word);
+    text += wrapped(words, "", "  ");
+  }
+  return text;
+}
+
+std::string runsReport(const Judgement& judged, const std::vector<Test>& tests, std::int32_t limitMs) {
+  std::string text = std::string(kReportHeading) + "\n\n";
+  text += "The time limit is " + secondsText(limitMs) +
+          " s of processor time. Each time is the processor seconds of one run on the machine that made the "
+          "package: the times change from run to run, and so this report is beside the package, not in it.\n\n";
+  if (const std::optional<Slowest> slowest = slowestAccepted(judged)) {
+    std::string margin = marginText(*slowest, markdownText(tests[slowest->test].name), limitMs);
+    margin[0] = 'T';
+    text += margin + ". A limit under " + std::to_string(kLimitFactor) +
+            " times it is warned of; --time-limit-from-runs sets " +
+            secondsText(suggestedLimitMs(slowest->seconds)) + " s.\n\n";
+  }
+  text += "## What tells each submission apart\n\n";
+  for (const SubmissionRuns& runs : judged.runs) {
+    text += "- " + markdownText(shortName(runs.path)) + ": " + outcomeText(runs, tests, markdownText) + "\n";
+  }
+  text += "\n## Every submission on every test\n\n"
+          "AC accepted, WA wrong answer, RTE run-time error, OLE output limit, TLE time limit, ?? stopped in wall "
+          "time under the limit, - not run (its runs ended at an earlier test). The test that decides each "
+          "submission is in bold.\n\n| Test |";
+  for (const SubmissionRuns& runs : judged.runs) text += " " + markdownText(shortName(runs.path)) + " |";
+  text += "\n| --- |";
+  for (std::size_t s = 0; s < judged.runs.size(); ++s) text += " --- |";
+  text += "\n";
+  for (std::size_t k = 0; k < tests.size(); ++k) {
+    text += "| " + markdownText(tests[k].name) + " |";
+    for (const SubmissionRuns& runs : judged.runs) {
+      const TestRun& run = runs.tests[k];
+      const std::string bold = k == runs.decidedBy ? "**" : "";
+      text.append(" ").append(bold).append(verdictCode(run.verdict));
+      if (run.verdict != Verdict::kNotRun) text.append(" ").append(secondsShown(run.seconds));
+      text.append(bold).append(" |");
+    }
+    text += "\n";
+  }
+  return text;
 }
 
 }  // namespace problem_package
