@@ -478,7 +478,7 @@ std::string runsTable(const Judgement& judged, const std::vector<Test>& tests, s
     std::size_t more = 0;
     for (std::size_t k = 0; k < runs.tests.size(); ++k) {
       const Verdict v = runs.tests[k].verdict;
-      if (k == runs.decidedBy || (v != Verdict::kOverTime && v != Verdict::kUndecided)) continue;
+      if (v != Verdict::kOverTime && v != Verdict::kUndecided) continue;
       if (timed.size() == kListed) {
         ++more;
         continue;
