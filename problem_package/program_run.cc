@@ -215,7 +215,8 @@ RunOutcome ProcessRunner::run(const std::vector<std::string>& argv, const Stream
     return {.startError = error};
   }
   const bool timed = limits.seconds > 0;
-  const auto wall = std::chrono::duration<double>(timed ? 2 * limits.seconds + 1 : 0);
+  const auto wall =
+      std::chrono::duration<double>(!timed ? 0 : limits.wallSeconds > 0 ? limits.wallSeconds : 2 * limits.seconds + 1);
   const auto stop =
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(wall);
   int raw = 0;

@@ -13,9 +13,10 @@ namespace problem_package {
 // What one process and everything it starts may take, as a judge's sandbox
 // sets it; 0 is no limit.
 struct RunLimits {
-  double seconds = 0;              // processor time; stopped at twice it, and a second, in wall time
+  double seconds = 0;              // processor time
   std::uint64_t addressSpace = 0;  // bytes of address space of each process
   std::uint64_t fileSize = 0;      // bytes any file it writes may grow to
+  double wallSeconds = 0;          // with `seconds`, the wall-time stop; 0: twice `seconds`, and a second
 };
 
 // Where a run's standard streams go: the files at these paths. The output
@@ -52,8 +53,8 @@ class Runner {
 // The system's processes. Each run is a process group of its own with no
 // file of the tool's open but its standard streams, no core dump, and the
 // signals the tool ignores at their defaults. With a time limit, it may use
-// that many seconds of processor time, and is stopped at twice that and a
-// second in wall time (a program that waits uses none). The wait ends when
+// that many seconds of processor time, and is stopped at the wall-time stop
+// (a program that waits uses none). The wait ends when
 // the program's first process ends or at that stop, never later: it sleeps
 // on the process's own descriptor until one or the other. When the first
 // process ends, or is stopped, every process of the group is killed and

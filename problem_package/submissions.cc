@@ -353,15 +353,19 @@ std::optional<Judgement> checkSubmissions(const Files& sources, const std::vecto
     for (std::size_t k = 0; k < tests.size() && runs.decidedBy == tests.size(); ++k) {
       Judged result;
       RunOutcome run;
+      // Each run again has twice the wall time of the one before.
+      RunLimits limits = judging.run;
+      limits.wallSeconds = 2 * limits.seconds + 1;
       for (int attempt = 1;; ++attempt) {
         if (!startFresh()) return std::nullopt;
-        run = runner.run({program.string()}, {inputPath(k), out, "/dev/null"}, folder, judging.run);
-        result = judgeRun(run, judging.run, out, answerPath(k), verdict);
+        run = runner.run({program.string()}, {inputPath(k), out, "/dev/null"}, folder, limits);
+        result = judgeRun(run, limits, out, answerPath(k), verdict);
         if (result.verdict != Verdict::kUndecided || attempt == kRunAttempts) break;
+        limits.wallSeconds *= 2;
         std::fprintf(stderr,
                      "problem-package: %s is stopped in wall time on the test %s after %.2f s of processor time, "
-                     "under the limit: it runs again\n",
-                     path.c_str(), format_text::shownText(tests[k].name).c_str(), run.seconds);
+                     "under the limit: it runs again, stopped at %g s\n",
+                     path.c_str(), format_text::shownText(tests[k].name).c_str(), run.seconds, limits.wallSeconds);
       }
       runs.tests[k] = {result.verdict, run.seconds};
       const bool timing = result.verdict == Verdict::kOverTime || result.verdict == Verdict::kUndecided;

@@ -97,7 +97,9 @@ inline constexpr int kRunAttempts = 3;
 // A run is over the time limit by its processor time alone, so that the
 // machine's load decides nothing. The wall-time stop only ends a run that
 // makes no progress; a run it ends under the limit in processor time is
-// made again (said on standard error), up to kRunAttempts runs in all, and
+// made again (said on standard error), with twice the wall time of the
+// run before (first twice the limit and a second), up to kRunAttempts runs
+// in all, and
 // a test on which every one is stopped so is undecided: for the accepted
 // one, a refusal; for a wrong one, a test that tells nothing.
 //

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,8 +114,9 @@ int main() {
 // KIND (on every other test; right when none is said): right (the test's
 // answer, in 0.01 s of processor time), slow (so, in 4 s), wrong (0 0),
 // crash, stall (stopped in wall time, having used no processor time, as a
-// program that waits is), loaded (so on its first run on the test only, as
-// a busy machine may stop it, then right), spin (exits, after more
+// program that waits is), loaded (so while the wall-time stop is under
+// four times the limit and two seconds, as a busy machine may stop it, then
+// right), spin (exits, after more
 // processor time than the limit), xcpu (ended by the processor-time
 // limit), exit3, flood (ended at the output limit) and absent (cannot
 // start); and how it builds: broken (the compiler fails, with a message),
@@ -150,8 +150,7 @@ class FakeRunner final : public Runner {
       }
     }
     if (kind.empty()) kind = elsewhere;
-    const bool firstRun = ranOn_.insert(name).second;
-    if (kind == "loaded") kind = firstRun ? "stall" : "right";
+    if (kind == "loaded") kind = limits.wallSeconds < 4 * limits.seconds + 2 ? "stall" : "right";
     const bool answers = kind == "right" || kind == "slow" || kind == "spin";
     std::ofstream(streams.out, std::ios::binary) << (kind == "wrong" ? "0 0\r\n" : answers ? answer : "");
     if (kind == "crash") return {.signal = SIGSEGV};
@@ -185,13 +184,11 @@ class FakeRunner final : public Runner {
     if (how == "nocompiler") return {.startError = ENOENT};
     EXPECT_EQ(argv[argv.size() - 3], "-o");
     std::ofstream(argv[argv.size() - 2], std::ios::binary) << source;
-    ranOn_.clear();
     return {.status = 0};
   }
 
   const std::vector<problem_package::Test>& tests_;
   std::string log_;
-  std::set<std::string> ranOn_;  // the tests the program built last has run on
 };
 
 // What the submissions' runs decide: what ships, what is said, which runs
@@ -204,9 +201,11 @@ TEST_F(SubmissionsTest, TheRunsDecideWhatShipsAndWhatIsSaid) {
   const std::string x = "submissions/wrong_answer/x.cpp";
   const std::string leftOut = " before a test shows its wrong answer, so a judge would not call it a wrong answer: ";
   const std::string build = " (set CXX to a C++20 compiler, or give --no-submissions)\n";
-  const auto again = [](const std::string& path, const std::string& test) {
+  // What is said of a run stopped in wall time, and run again with a stop
+  // at `stop` seconds.
+  const auto again = [](const std::string& path, const std::string& test, const std::string& stop) {
     return "problem-package: " + path + " is stopped in wall time on the test " + test +
-           " after 0.30 s of processor time, under the limit: it runs again\n";
+           " after 0.30 s of processor time, under the limit: it runs again, stopped at " + stop + " s\n";
   };
   struct Row {
     const char* what;
@@ -223,12 +222,12 @@ TEST_F(SubmissionsTest, TheRunsDecideWhatShipsAndWhatIsSaid) {
       {"the accepted one crashes", {{a, {"crash@t2"}}}, std::nullopt,
        "problem-package: " + a + " is killed by signal 11 (Segmentation fault) on the test t2\n", "| sample t1 t2"},
       {"the accepted one is stopped in wall time on every run of a test", {{a, {"stall@t1"}}}, std::nullopt,
-       again(a, "t1") + again(a, "t1") + "problem-package: " + a +
+       again(a, "t1", "42") + again(a, "t1", "84") + "problem-package: " + a +
            " is stopped in wall time on the test t1 each of 3 times, under the time limit in processor time "
            "(0.30 s): it waits, or the machine is too busy to measure it\n",
        "| sample t1 t1 t1"},
-      {"the accepted one is stopped in wall time once: it runs again and passes", {{a, {"loaded@t2"}}}, {{a}},
-       again(a, "t2"), "| sample t1 t2 t2 t3 t4", "AC AC AC AC AC"},
+      {"the accepted one is stopped in wall time once: it runs again with twice the time and passes", {{a, {"loaded@t2"}}}, {{a}},
+       again(a, "t2", "42"), "| sample t1 t2 t2 t3 t4", "AC AC AC AC AC"},
       {"a slow accepted run: the limit is warned of, with the limit suggested", {{a, {"slow@t3"}}}, {{a}}, "",
        "| sample t1 t2 t3 t4", "AC AC AC AC AC",
        "problem-package: the time limit 10 s is less than 3 times the slowest accepted run (4.00 s, on t3), and a "
@@ -276,7 +275,7 @@ TEST_F(SubmissionsTest, TheRunsDecideWhatShipsAndWhatIsSaid) {
        "| sample t1 t2 t3 t4 | sample t1 t2 | sample t1 t2 t3 t4", "AC AC AC AC AC | AC AC RTE - - | AC TLE AC TLE AC"},
       {"wrong ones that run long or are stopped in wall time before their wrong answer ship, told apart by it",
        {{a, {"right"}}, {w, {"spin@t1 wrong@t3"}}, {x, {"stall@t1 loaded@t2 wrong@t4"}}}, {{a, w, x}},
-       again(x, "t1") + again(x, "t1") + again(x, "t2"),
+       again(x, "t1", "42") + again(x, "t1", "84") + again(x, "t2", "42"),
        "| sample t1 t2 t3 t4 | sample t1 t2 t3 | sample t1 t1 t1 t2 t2 t3 t4",
        "AC AC AC AC AC | AC TLE AC WA - | AC ?? AC AC WA"},
       {"one does not build", {{a, {"right"}}, {w, {"broken"}}, {x, {"right"}}}, std::nullopt,
