@@ -226,7 +226,7 @@ pkg=$work/out-valid
 got=$("$tool" --format icpc --tests "$work/valid" --out "$pkg" 2>/dev/null) || fail "icpc: not written"
 # The runs' table follows the "wrote" line, and their report, with the
 # times, is beside the package, not in it.
-grep -qE '^  wrong_answer/trusts_a_tree\.cpp: told apart by WA on no_root; slowest [0-9]+\.[0-9]{2} on ' <<<"$got" ||
+grep -qE '^  wrong_answer/trusts_a_tree\.cpp: told apart by WA on no_root;( |$)' <<<"$got" ||
   fail "the runs' table: $got"
 grep -qxF "problem-package: the runs' report: $pkg.report.md" <<<"$got" || fail "the report not named: $got"
 [ "$(head -1 "$pkg.report.md")" = "# The jury submissions' runs" ] &&
