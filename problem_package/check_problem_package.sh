@@ -233,6 +233,15 @@ grep -qxF "problem-package: the runs' report: $pkg.report.md" <<<"$got" || fail 
   grep -qE '^\| no\\_root \| AC [0-9.]+ \| .* \| \*\*WA [0-9.]+\*\* \|$' "$pkg.report.md" ||
   fail "the report beside the package: $(cat "$pkg.report.md")"
 find "$pkg" -name '*report*' | grep -q . && fail "the package holds a report"
+# A file of that name the tool did not write is kept, and refuses the run;
+# a run without submissions removes a report the tool wrote.
+echo mine >"$work/kept.report.md"
+got=$("$tool" --format icpc --tests "$work/valid" --out "$work/kept" --no-submissions 2>&1) && fail "kept.report.md replaced"
+grep -qF "kept.report.md holds what this tool did not write (give --force to replace it)" <<<"$got" &&
+  [ "$(cat "$work/kept.report.md")" = mine ] && [ ! -e "$work/kept" ] || fail "kept.report.md: $got"
+cp "$pkg.report.md" "$work/old.report.md"
+"$tool" --format icpc --tests "$work/valid" --out "$work/old" --no-submissions >/dev/null 2>&1 &&
+  [ ! -e "$work/old.report.md" ] || fail "a run without submissions left the old report"
 # The limit from the runs: 3 times these fast runs, rounded up to 1 s.
 "$tool" --format icpc --tests "$work/valid" --out "$work/from-runs" --time-limit-from-runs >/dev/null 2>&1 &&
   grep -qxF '  time_limit: 1' "$work/from-runs/problem.yaml" || fail "--time-limit-from-runs: $(cat "$work/from-runs/problem.yaml")"
