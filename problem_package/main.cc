@@ -158,6 +158,7 @@ int makePackage(int argc, char** argv) {
     const std::optional<Slowest> slowest = slowestAccepted(*judged);
     if (o.timeLimitFromRuns && slowest) {
       stated.timeLimitMs = suggestedLimitMs(slowest->seconds);
+      judgeWithin(*judged, stated.timeLimitMs);
     } else if (const std::optional<std::string> warning = limitWarning(*judged, all, o.timeLimitMs)) {
       std::fputs(warning->c_str(), stderr);
     }

@@ -454,6 +454,14 @@ std::int32_t suggestedLimitMs(double slowestSeconds) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, 1, 3599) * 1000);
 }
 
+void judgeWithin(Judgement& judged, std::int32_t limitMs) {
+  for (SubmissionRuns& runs : judged.runs) {
+    for (TestRun& run : runs.tests) {
+      if (run.verdict == Verdict::kAccepted && run.seconds * 1000 > limitMs) run.verdict = Verdict::kOverTime;
+    }
+  }
+}
+
 std::optional<std::string> limitWarning(const Judgement& judged, const std::vector<Test>& tests,
                                         std::int32_t limitMs) {
   const std::optional<Slowest> slowest = slowestAccepted(judged);

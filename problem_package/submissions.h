@@ -138,6 +138,12 @@ std::optional<Slowest> slowestAccepted(const Judgement& judged);
 // little noise in the measure seldom changes it.
 std::int32_t suggestedLimitMs(double slowestSeconds);
 
+// The runs as a lower limit than they were made within would judge them:
+// each accepted run over `limitMs` is over time. What ships stays as it
+// is: the accepted runs are within a limit the runs suggest, and a time-out
+// tells nothing of a wrong submission.
+void judgeWithin(Judgement& judged, std::int32_t limitMs);
+
 // The warning for a time limit under kLimitFactor times the slowest
 // accepted run, with the limit suggested; nothing when the limit is not.
 std::optional<std::string> limitWarning(const Judgement& judged, const std::vector<Test>& tests,

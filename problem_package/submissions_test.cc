@@ -383,6 +383,22 @@ TEST(RunsTableTest, ShowsEachSubmissionsVerdictAndTimes) {
             "| tree | AC 0.03 | - | AC 0.01 |\n");
 }
 
+// Judged within a lower limit, a run over it that passed is over time, and
+// nothing else changes.
+TEST(RunsTableTest, RunsJudgedWithinALowerLimit) {
+  using V = Verdict;
+  Judgement judged;
+  judged.runs = {{"submissions/accepted/a.cpp", true, {{V::kAccepted, 0.3}, {V::kAccepted, 0.2}}, 2, true},
+                 {"submissions/wrong_answer/w.cpp", false, {{V::kAccepted, 5}, {V::kWrongAnswer, 4}}, 1, true}};
+  judgeWithin(judged, 1000);
+  std::string verdicts;
+  for (const SubmissionRuns& runs : judged.runs) {
+    for (const TestRun& run : runs.tests) verdicts += std::string(verdictCode(run.verdict)) + " ";
+  }
+  EXPECT_EQ(verdicts, "AC AC TLE WA ");
+  EXPECT_TRUE(judged.runs[1].shipped);
+}
+
 // The limit the runs suggest: the factor times the slowest accepted run,
 // to the millisecond, rounded up to a whole second, from 1 s to 3599 s.
 TEST(RunsTableTest, SuggestsALimitFromTheSlowestAcceptedRun) {
