@@ -84,14 +84,13 @@ std::optional<std::string> writeReport(const fs::path& path, const std::string& 
   std::string pattern = path.string() + ".new-XXXXXX";
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return std::strerror(errno);
-  std::size_t done = 0;
-  while (done < text.size()) {
+  int error = 0;
+  for (std::size_t done = 0; done < text.size() && error == 0;) {
     const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) break;
-    done += static_cast<std::size_t>(wrote);
+    if (wrote < 0 && errno != EINTR) error = errno;
+    if (wrote == 0) error = EIO;
+    if (wrote > 0) done += static_cast<std::size_t>(wrote);
   }
-  const int error = done < text.size() ? (errno ? errno : EIO) : 0;
   const mode_t mask = ::umask(0);
   ::umask(mask);
   const bool closed = ::fchmod(fd, 0666 & ~mask) == 0 && ::close(fd) == 0;
@@ -149,8 +148,9 @@ int makePackage(int argc, char** argv) {
   // kLimitFactor times the slowest accepted run is warned of.
   Options stated = o;
   std::optional<Judgement> judged;
+  std::vector<Test> all;  // the sample, then the tests
   if (!o.noSubmissions) {
-    std::vector<Test> all = {*sample};
+    all = {*sample};
     all.insert(all.end(), tests->begin(), tests->end());
     const std::uint64_t memory = o.format->statesMemoryLimit ? memoryLimitMiB(o) : memoryLimitMiB(Options{});
     judged = checkSubmissions(bundledSubmissions(), all, judgeHost(o.timeLimitMs / 1000.0, memory));
@@ -179,8 +179,6 @@ int makePackage(int argc, char** argv) {
   // that would make the package differ from run to run; a run without
   // submissions leaves no earlier report of them behind.
   if (judged) {
-    std::vector<Test> all = {*sample};
-    all.insert(all.end(), tests->begin(), tests->end());
     std::fputs(runsTable(*judged, all, stated.timeLimitMs).c_str(), stdout);
     if (const std::optional<std::string> lost = writeReport(report, runsReport(*judged, all, stated.timeLimitMs))) {
       std::fprintf(stderr, "problem-package: wrote %s, but cannot write %s: %s\n", out.c_str(),
