@@ -73,9 +73,11 @@ std::optional<std::vector<std::string>> entriesOf(const fs::path& folder) {
 // The files a marker names, each with its hash.
 using Listing = std::map<std::string, std::string>;
 
+constexpr std::string_view kMarkerHead =
+    "# The test generator wrote this folder and replaces it while it holds only these files, as written.\n";
+
 std::string markerText(std::string_view recipeText, const Listing& files) {
-  std::string text =
-      "# The test generator wrote this folder and replaces it while it holds only these files, as written.\n";
+  std::string text(kMarkerHead);
   text += "recipe " + hex(fnv1a(recipeText)) + "\n";
   for (const auto& [name, hash] : files) text += hash + " " + name + "\n";
   return text;
@@ -164,6 +166,11 @@ std::optional<fs::path> freshFolderBeside(const fs::path& folder) {
 }
 
 }  // namespace
+
+bool isMarkerFile(const fs::path& file) {
+  const std::optional<std::string> text = readPlainFile(file);
+  return text && text->starts_with(kMarkerHead) && parseMarker(*text).has_value();
+}
 
 Written writeTests(const Recipe& recipe, std::string_view recipeText, const fs::path& given) {
   fs::path folder = given.lexically_normal();

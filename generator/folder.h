@@ -19,6 +19,10 @@ namespace generator {
 // folder's files for tests skips it.
 inline constexpr char kMarkerName[] = ".generated";
 
+// Whether the file is the marker a writing left: a regular file, no link,
+// that reads as one, so that a tool skipping it quietly skips no other.
+bool isMarkerFile(const std::filesystem::path& file);
+
 struct Written {
   std::optional<std::string> error;  // why nothing was written
   bool refused = false;              // with error: the folder is not one to write over (else a write failed)

@@ -15,12 +15,13 @@
 #   dmoj         the DMOJ folder and its checker
 #   polygon      the Polygon package, its validator and CMS's settings
 #   inputs       the setter's inputs and options through the command line
+#   generate     the tests made from a recipe first (--generate)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 shift
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(icpc validators submissions cms dmoj polygon inputs)
+[ ${#sections[@]} -gt 0 ] || sections=(icpc validators submissions cms dmoj polygon inputs generate)
 tool=$build/judges/problem-package
 solver=$build/solver/solver
 icpc=$build/judges/checker-icpc
@@ -44,6 +45,9 @@ folder lf_only && printf '3\n1 2\n1 3\n3 4\n' >"$work/lf_only/tree.in"
 folder narrowing && crlf 2 '1 2' '65537 3' >"$work/narrowing/t.in" && crlf 1 '70000 5' >"$work/narrowing/u.in"
 folder hex && crlf 1 '$1 2' >"$work/hex/t.in"
 crlf 1 '5 7' >"$work/good_sample.txt"
+# A hidden .generated that the generator did not write is told of as any
+# other hidden file.
+folder not_a_marker && crlf 1 '1 2' >"$work/not_a_marker/t.in" && echo 'recipe 0' >"$work/not_a_marker/.generated"
 
 section_icpc() {
 # 32 768 tests are 65 536 entries, more than a zip holds: refused before
@@ -67,6 +71,7 @@ valid||0|wrote
 lf_only||1|fix: end every line with CR LF
 valid|--sample WORK/good_sample.txt --no-submissions|0|wrote
 many||1|out-many.zip: 65536 files are more than a zip holds (65534)
+not_a_marker||0|.generated: skipped: a hidden file is no test
 TABLE
 
 pkg=$work/out-valid
@@ -614,6 +619,56 @@ got=$("$tool" --format icpc --tests "$work/valid" --out "$work/own" --statement 
 grep -qF "cannot be read" <<<"$got" || fail "no reason for a statement that cannot be read: $got"
 }
 
+section_generate() {
+# The default recipe's tests made into a new folder and packed in one run:
+# every bundled wrong submission told apart and shipped, the recipe in the
+# package, the generator's marker passed over without a word.
+recipe=$root/examples/tests.recipe
+gen=$work/gen && mkdir -p "$gen"
+pack() { (cd "$gen" && "$tool" --generate "$recipe" --allow low-16 "$@" 2>&1); }
+got=$(pack --tests tests --format icpc --out icpc) || fail "generate: icpc: not written: $got"
+grep -qF "skipped" <<<"$got" && fail "generate: the marker is told of: $got"
+grep -qF "left out" <<<"$got" && fail "generate: icpc: a submission is left out: $got"
+for s in "$root"/problem_package/submissions/wrong_answer/*.cpp; do
+  [ -f "$gen/icpc/submissions/wrong_answer/$(basename "$s")" ] || fail "generate: $(basename "$s") not shipped: $got"
+done
+[ "$(find "$gen/icpc/data/secret" -name '*.in' | wc -l)" = 24 ] || fail "generate: not the recipe's 24 tests"
+cmp -s "$recipe" "$gen/icpc/generators/tests.recipe" && cmp -s "$recipe" <(unzip -p "$gen/icpc.zip" generators/tests.recipe) ||
+  fail "generate: icpc: the recipe is not shipped"
+got=$(pack --tests tests --format cms --out cms) || fail "generate: cms: not written: $got"
+grep -qF "left out" <<<"$got" && fail "generate: cms: a submission is left out: $got"
+cmp -s "$recipe" "$gen/cms/generators/tests.recipe" || fail "generate: cms: the recipe is not shipped"
+# The same recipe again, over the folder it made: the same package, byte
+# for byte, the zip too.
+cp -r "$gen/icpc" "$gen/first" && cp "$gen/icpc.zip" "$gen/first.zip"
+got=$(pack --tests tests --format icpc --out icpc) || fail "generate: a second run: not written: $got"
+diff -r "$gen/first" "$gen/icpc" >/dev/null && cmp -s "$gen/first.zip" "$gen/icpc.zip" ||
+  fail "generate: a second run gives another package"
+
+# Refusals: nothing written, neither the tests folder nor OUT (an old one
+# left as it was). The table: recipe (GEN the run's folder), tests, OUT,
+# a text the messages hold.
+printf 'a chain\nb tree\n' >"$gen/bad.recipe"
+printf 'allow low-16\na low-16\n' >"$gen/narrow.recipe"
+printf 'a chain\n' >"$gen/plain.recipe"
+mkdir -p "$gen/own" && crlf 1 '1 2' >"$gen/own/t.in"
+while IFS='|' read -r name given tests out text; do
+  recipe=${given//GEN/$gen} text=${text//GEN/$gen}
+  before=$(cd "$gen" && find . | LC_ALL=C sort && cat own/t.in first.zip | cksum)
+  got=$(cd "$gen" && "$tool" --generate "$recipe" --tests "$tests" --format icpc --out "$out" 2>&1) && code=0 || code=$?
+  [ "$code" = 1 ] || fail "generate: $name: exit status $code, not 1: $got"
+  grep -qF -- "$text" <<<"$got" || fail "generate: $name: no \"$text\" in: $got"
+  [ "$(cd "$gen" && find . | LC_ALL=C sort && cat own/t.in first.zip | cksum)" = "$before" ] ||
+    fail "generate: $name: refused, but written"
+done <<TABLE
+bad line|GEN/bad.recipe|new|out|GEN/bad.recipe:2: unknown kind tree
+allow not given|GEN/narrow.recipe|new|out|GEN/narrow.recipe:1: the recipe allows low-16, which the command line does not
+setter's folder|GEN/plain.recipe|own|out|own is a folder the generator did not write
+tests are OUT|GEN/plain.recipe|same|same|same is where the folder same is to be made
+tests inside OUT|GEN/plain.recipe|first/tests|first|first is or holds first/tests
+TABLE
+}
+
 for section in "${sections[@]}"; do
   case $section in
     icpc) section_icpc ;;
@@ -623,6 +678,7 @@ for section in "${sections[@]}"; do
     dmoj) section_dmoj ;;
     polygon) section_polygon ;;
     inputs) section_inputs ;;
+    generate) section_generate ;;
     *) echo "FAIL: no section $section"; exit 2 ;;
   esac
 done

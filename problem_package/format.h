@@ -32,6 +32,9 @@ struct Format {
   // limit holds, and the submissions are checked within the default.
   bool statesMemoryLimit;
   const char* help;  // what it writes, on its line of the help
+  // Where the recipe the tests were made from goes (--generate): a place
+  // the judge's importer passes over.
+  const char* recipeFile;
   std::span<const Ignored> ignored;
   // Why OUT's name cannot name this format's package; null: any name can.
   std::optional<std::string> (*outNameFault)(const std::filesystem::path& out);

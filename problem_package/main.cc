@@ -4,7 +4,9 @@
 // test, named by its file name without its extension. Each test is read by the solver's own code: a test on which the
 // solver stops with a run-time error, or with a linter warning not allowed,
 // is refused with its place, and nothing is written. The answers are the
-// solver's. The same folder gives the same package, byte for byte.
+// solver's. The same folder gives the same package, byte for byte. With
+// --generate RECIPE, DIR is first made from the recipe, which the package
+// then holds too.
 //
 // Exit status: 0 written, 1 refused (nothing written) or written with its
 // report lost (standard output could not be written), 2 wrong command line.
@@ -27,6 +29,7 @@
 
 #include "format_text/shown_text.h"
 #include "problem_package/formats.h"
+#include "problem_package/generated_tests.h"
 #include "problem_package/options.h"
 #include "problem_package/out_folder.h"
 #include "problem_package/submissions.h"
@@ -106,6 +109,9 @@ int makePackage(int argc, char** argv) {
   const std::variant<Options, int> parsed = parseOptions(argc, argv, formats());
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const Options& o = std::get<Options>(parsed);
+  // A recipe is read and held to the command line before anything else.
+  std::optional<GeneratedTests> generated;
+  if (o.recipe && !(generated = readRecipe(o))) return nothingWritten();
 
   // Where the package goes is checked before any work, and again when it
   // is written. The program's own file and a checker given are inputs too:
@@ -132,6 +138,8 @@ int makePackage(int argc, char** argv) {
       return refuseOut(plan, "cannot write " + format_text::shownText(plan.out.string()) + ".zip: " + *beyond);
     }
   }
+
+  if (generated && !writeGenerated(o, *generated)) return nothingWritten();
 
   // Every test is checked, so that one run names every refusal.
   const std::optional<std::vector<Test>> tests = takeTests(o);
@@ -166,6 +174,7 @@ int makePackage(int argc, char** argv) {
   const Files none;
   std::optional<Files> files = o.format->build(stated, *tests, *sample, judged ? judged->kept : none);
   if (!files) return nothingWritten();
+  if (generated) (*files)[o.format->recipeFile] = {generated->text, false};
   plan.files = std::move(*files);
   if (const std::optional<std::string> refused = writeOut(plan)) return refuseOut(plan, *refused);
   const std::string out = format_text::shownText(plan.out.string());

@@ -106,6 +106,12 @@ constexpr Option kOptions[] = {
        o.tests = std::string(v);
        return std::nullopt;
      }},
+    {"--generate", "RECIPE",
+     "make the tests from the recipe into DIR first (a new folder, or one made so before), and ship the recipe",
+     [](Options& o, FormatTable, std::string_view v) -> Taken {
+       o.recipe = std::string(v);
+       return std::nullopt;
+     }},
     {"--out", "OUT", "where the package goes; a later run replaces only what it wrote there (see --force)",
      [](Options& o, FormatTable, std::string_view v) -> Taken {
        if (v.empty()) return "OUT must name a folder";

@@ -16,6 +16,7 @@ namespace problem_package {
 struct Options {
   const Format* format = nullptr;  // the table's row for --format
   std::filesystem::path tests;
+  std::optional<std::filesystem::path> recipe;  // --generate: the tests are made from it into `tests` first
   std::filesystem::path out;
   std::int32_t timeLimitMs = 1000;                    // under an hour
   std::uint64_t memoryLimit = std::uint64_t{256} << 20;  // bytes, a whole number of MiB

@@ -149,10 +149,11 @@ TEST(Options, TakeTheFormatsFromTheirTable) {
   static constexpr Ignored kAlphaIgnored[] = {{"--points", "alpha has no points"}};
   static constexpr Format kTable[] = {
       {.name = "alpha", .formatFile = "alpha.yaml", .zipped = true, .statesMemoryLimit = false,
-       .help = "the alpha folder", .ignored = kAlphaIgnored, .outNameFault = nullptr, .zipBeyondLimits = nullptr,
-       .build = nullptr},
+       .help = "the alpha folder", .recipeFile = "alpha.recipe", .ignored = kAlphaIgnored, .outNameFault = nullptr,
+       .zipBeyondLimits = nullptr, .build = nullptr},
       {.name = "beta", .formatFile = "beta.ini", .zipped = false, .statesMemoryLimit = true, .help = "the beta folder",
-       .ignored = {}, .outNameFault = [](const std::filesystem::path& out) -> std::optional<std::string> {
+       .recipeFile = "beta.recipe", .ignored = {},
+       .outNameFault = [](const std::filesystem::path& out) -> std::optional<std::string> {
          if (out == "bad") return "beta wants another name";
          return std::nullopt;
        },

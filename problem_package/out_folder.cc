@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "format_text/shown_text.h"
 #include "problem_package/setter_files.h"
@@ -344,20 +346,38 @@ std::optional<std::string> guard(const fs::path& path, const std::string& name, 
 std::optional<std::string> misplaced(const OutPlan& plan, const fs::path& out, const fs::path& zip, int parentFd) {
   Guarded guarded;
   Guarded folders;
+  std::map<std::pair<FileId, std::string>, std::string> toBeMade;  // by the folder above and the name
   const std::string current = "the current folder";
   if (const std::optional<std::string> why = guard(".", current, current, guarded, nullptr)) return why;
   for (const auto* paths : {&plan.folders, &plan.inputs}) {
     for (const fs::path& input : *paths) {
       const std::string words = shown(input) + ", which the package is made from";
       Guarded* inside = paths == &plan.folders ? &folders : nullptr;
+      // A setter's folder not there yet (one made before the package):
+      // OUT may not hold the folder above it, nor take its name there.
+      struct stat st;
+      const fs::path named = outPath(input.lexically_normal());
+      if (inside && ::lstat(named.c_str(), &st) != 0 && errno == ENOENT) {
+        const fs::path above = named.parent_path().empty() ? fs::path(".") : named.parent_path();
+        struct stat aboveStat;
+        if (::stat(above.c_str(), &aboveStat) != 0) continue;  // nowhere to make it: refused when it is made
+        toBeMade.emplace(std::pair(idOf(aboveStat), named.filename().string()),
+                         "where the folder " + shown(input) + " is to be made, which the package is made from");
+        if (const std::optional<std::string> why = guard(above, shown(input), words, guarded, nullptr)) return why;
+        continue;
+      }
       if (const std::optional<std::string> why = guard(input, shown(input), words, guarded, inside)) return why;
     }
   }
+  struct stat parentStat;
+  if (::fstat(parentFd, &parentStat) != 0) return "cannot tell where " + shown(out) + " lies: " + systemError();
   for (const fs::path& place : {out, zip}) {
     struct stat st;
     if (::fstatat(parentFd, place.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno == ENOENT) continue;
-      return "cannot tell what " + shown(place) + " is: " + systemError();
+      if (errno != ENOENT) return "cannot tell what " + shown(place) + " is: " + systemError();
+      const auto made = toBeMade.find(std::pair(idOf(parentStat), place.filename().string()));
+      if (made != toBeMade.end()) return shown(place) + " is " + made->second;
+      continue;
     }
     const auto found = guarded.find(idOf(st));
     if (found != guarded.end()) return shown(place) + " is or holds " + found->second;

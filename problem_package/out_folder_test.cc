@@ -212,6 +212,11 @@ TEST_F(OutFolderTest, TakesOnlyAFolderOfItsOwn) {
       {"samples", "samples is or holds sample.txt, which the package is made from"},  // the file the link names
       {"missing/OUT", "the folder missing does not exist (make it first)"},
       {"loop/OUT", "cannot open the folder loop: Too many levels of symbolic links"},
+      // Folders of tests yet to be made: OUT neither takes their place nor
+      // holds them.
+      {"made", "made is where the folder made is to be made, which the package is made from"},
+      {"z", "z.zip is where the folder z.zip is to be made, which the package is made from"},
+      {"work", "work is or holds work/made, which the package is made from"},
       {"mine", "not written by problem-package"},  // a folder with something in it
       {"empty", nullptr},
       {"OUT/", nullptr},  // a trailing slash: OUT and OUT.zip
@@ -223,7 +228,7 @@ TEST_F(OutFolderTest, TakesOnlyAFolderOfItsOwn) {
     OutPlan p = plan("one");
     p.out = c.out;
     p.inputs = {"s.zip", "bin/checker-cms", "sample.txt"};
-    p.folders = {"tests", "pkg.zip"};
+    p.folders = {"tests", "pkg.zip", "made", "z.zip", "work/made"};
     fs::current_path(root_ / c.from);
     const auto before = everything();
     const std::optional<std::string> asked = checkOut(p);

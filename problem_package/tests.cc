@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "format_text/shown_text.h"
+#include "generator/folder.h"
 #include "problem_package/embedded_files.h"
 #include "problem_package/sha256.h"
 #include "problem_package/test_names.h"
@@ -119,6 +120,9 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
     const std::string file = e.path().filename().string();
     // Hidden files (.gitkeep, an editor's) are no tests, nor are folders;
     // anything else that is no regular file was meant as one, and cannot be.
+    // The generator's marker in a folder it wrote is skipped quietly: a
+    // note on every run over generated tests would say nothing.
+    if (file == generator::kMarkerName && generator::isMarkerFile(e.path())) continue;
     std::error_code kindError;
     const fs::file_status status = e.status(kindError);
     if (file.starts_with(".") || fs::is_directory(status)) {
