@@ -665,7 +665,7 @@ bad line|GEN/bad.recipe|new|out|GEN/bad.recipe:2: unknown kind tree
 allow not given|GEN/narrow.recipe|new|out|GEN/narrow.recipe:1: the recipe allows low-16, which the command line does not
 setter's folder|GEN/plain.recipe|own|out|own is a folder the generator did not write
 tests are OUT|GEN/plain.recipe|same|same|same is where the folder same is to be made
-tests inside OUT|GEN/plain.recipe|first/tests|first|first is or holds first/tests
+tests inside OUT|GEN/plain.recipe|icpc/tests|icpc|icpc is or holds icpc/tests
 TABLE
 }
 
