@@ -652,6 +652,7 @@ printf 'a chain\nb tree\n' >"$gen/bad.recipe"
 printf 'allow low-16\na low-16\n' >"$gen/narrow.recipe"
 printf 'a chain\n' >"$gen/plain.recipe"
 mkdir -p "$gen/own" && crlf 1 '1 2' >"$gen/own/t.in"
+cp "$gen/plain.recipe" "$gen/first/plain.recipe"
 while IFS='|' read -r name given tests out text; do
   recipe=${given//GEN/$gen} text=${text//GEN/$gen}
   before=$(cd "$gen" && find . | LC_ALL=C sort && cat own/t.in first.zip | cksum)
@@ -665,6 +666,7 @@ bad line|GEN/bad.recipe|new|out|GEN/bad.recipe:2: unknown kind tree
 allow not given|GEN/narrow.recipe|new|out|GEN/narrow.recipe:1: the recipe allows low-16, which the command line does not
 setter's folder|GEN/plain.recipe|own|out|own is a folder the generator did not write
 tests are OUT|GEN/plain.recipe|same|same|same is where the folder same is to be made
+recipe inside OUT|GEN/first/plain.recipe|new|first|first is or holds GEN/first/plain.recipe
 tests inside OUT|GEN/plain.recipe|icpc/tests|icpc|icpc is or holds icpc/tests
 TABLE
 }

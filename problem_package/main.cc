@@ -128,6 +128,7 @@ int makePackage(int argc, char** argv) {
   if (o.sample) plan.inputs.push_back(*o.sample);
   if (o.checker) plan.inputs.push_back(*o.checker);
   if (o.statement) plan.inputs.push_back(*o.statement);
+  if (o.recipe) plan.inputs.push_back(*o.recipe);
   plan.inputs.push_back(programFile(argv[0]));
   if (const std::optional<std::string> refused = checkOut(plan)) return refuseOut(plan, *refused);
   const fs::path report = reportPath(plan.out);
