@@ -635,9 +635,12 @@ done
 [ "$(find "$gen/icpc/data/secret" -name '*.in' | wc -l)" = 24 ] || fail "generate: not the recipe's 24 tests"
 cmp -s "$recipe" "$gen/icpc/generators/tests.recipe" && cmp -s "$recipe" <(unzip -p "$gen/icpc.zip" generators/tests.recipe) ||
   fail "generate: icpc: the recipe is not shipped"
-got=$(pack --tests tests --format cms --out cms) || fail "generate: cms: not written: $got"
-grep -qF "left out" <<<"$got" && fail "generate: cms: a submission is left out: $got"
-cmp -s "$recipe" "$gen/cms/generators/tests.recipe" || fail "generate: cms: the recipe is not shipped"
+for place in cms:generators dmoj:generators polygon:files; do
+  format=${place%%:*}
+  got=$(pack --tests tests --format "$format" --out "$format") || fail "generate: $format: not written: $got"
+  grep -qF "left out" <<<"$got" && fail "generate: $format: a submission is left out: $got"
+  cmp -s "$recipe" "$gen/$format/${place#*:}/tests.recipe" || fail "generate: $format: the recipe is not shipped"
+done
 # The same recipe again, over the folder it made: the same package, byte
 # for byte, the zip too.
 cp -r "$gen/icpc" "$gen/first" && cp "$gen/icpc.zip" "$gen/first.zip"
