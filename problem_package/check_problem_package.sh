@@ -76,7 +76,7 @@ TABLE
 
 pkg=$work/out-valid
 # Every file of the package, one by one.
-expected=$(printf '%s\n' .problem-package.sha256 problem.yaml domjudge-problem.ini .timelimit problem_statement/problem.{en.tex,html} \
+expected=$(printf '%s\n' .problem-package.sha256 problem.yaml domjudge-problem.ini .timelimit submissions.md problem_statement/problem.{en.tex,html} \
   data/sample/1.in data/sample/1.ans \
   data/secret/{cycle_apart,negative,no_root,tree}.{in,ans} \
   submissions/accepted/root_check.cpp submissions/wrong_answer/{also_checks_connectivity,trusts_a_tree}.cpp \
@@ -238,6 +238,12 @@ grep -qxF "problem-package: the runs' report: $pkg.report.md" <<<"$got" || fail 
   grep -qE '^\| no\\_root \| AC [0-9.]+ \| .* \| \*\*WA [0-9.]+\*\* \|$' "$pkg.report.md" ||
   fail "the report beside the package: $(cat "$pkg.report.md")"
 find "$pkg" -name '*report*' | grep -q . && fail "the package holds a report"
+# The package carries what tells each submission apart, with no time in
+# it, in the folder and the zip alike.
+grep -qxF -- '- wrong\_answer/trusts\_a\_tree.cpp: told apart by WA on no\_root' "$pkg/submissions.md" &&
+  ! grep -q '[0-9]\.[0-9]' "$pkg/submissions.md" &&
+  [ "$(unzip -p "$pkg.zip" submissions.md)" = "$(cat "$pkg/submissions.md")" ] ||
+  fail "the package's summary of the runs: $(cat "$pkg/submissions.md" 2>&1)"
 # A file of that name the tool did not write is kept, and refuses the run;
 # a run without submissions removes a report the tool wrote.
 echo mine >"$work/kept.report.md"
@@ -397,7 +403,7 @@ dmoj=$work/dmoj/rootcheck
 mkdir "$work/dmoj"
 "$tool" --format dmoj --tests "$work/valid" --out "$dmoj/" --time-limit 2.5 --memory-limit 512 --points 3 >/dev/null 2>&1 ||
   fail "dmoj: not written"
-expected=$(printf '%s\n' .problem-package.sha256 init.yml checker-testlib.cc site-settings.txt statement.html \
+expected=$(printf '%s\n' .problem-package.sha256 init.yml checker-testlib.cc site-settings.txt statement.html submissions.md \
   sample/1.{in,out} tests/{cycle_apart,negative,no_root,tree}.{in,out} \
   submissions/accepted/root_check.cpp submissions/wrong_answer/{also_checks_connectivity,trusts_a_tree}.cpp | LC_ALL=C sort)
 got=$(cd "$dmoj" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -176,6 +177,11 @@ int makePackage(int argc, char** argv) {
   std::optional<Files> files = o.format->build(stated, *tests, *sample, judged ? judged->kept : none);
   if (!files) return nothingWritten();
   if (generated) (*files)[o.format->recipeFile] = {generated->text, false};
+  // A package that ships the submissions says what tells each apart,
+  // without the times, which would make one package differ from the next.
+  const bool shipsSubmissions =
+      std::any_of(files->begin(), files->end(), [](const auto& f) { return f.first.starts_with("submissions/"); });
+  if (judged && shipsSubmissions) (*files)[kSummaryFile] = {runsSummary(*judged, all), false};
   plan.files = std::move(*files);
   if (const std::optional<std::string> refused = writeOut(plan)) return refuseOut(plan, *refused);
   const std::string out = format_text::shownText(plan.out.string());

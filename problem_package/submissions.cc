@@ -512,6 +512,17 @@ std::string runsTable(const Judgement& judged, const std::vector<Test>& tests, s
   return text;
 }
 
+std::string runsSummary(const Judgement& judged, const std::vector<Test>& tests) {
+  std::string text =
+      "# What tells each jury submission apart\n\n"
+      "Each submission was run on every test as a judge runs it; a wrong one is told apart by its answer "
+      "alone. The times of the runs are in the report problem-package writes beside the package.\n\n";
+  for (const SubmissionRuns& runs : judged.runs) {
+    text += "- " + markdownText(shortName(runs.path)) + ": " + outcomeText(runs, tests, markdownText) + "\n";
+  }
+  return text;
+}
+
 std::string runsReport(const Judgement& judged, const std::vector<Test>& tests, std::int32_t limitMs) {
   std::string text = std::string(kReportHeading) + "\n\n";
   text += "The time limit is " + secondsText(limitMs) +

@@ -160,6 +160,15 @@ std::string runsTable(const Judgement& judged, const std::vector<Test>& tests, s
 // every submission's verdict and processor time on every test.
 std::string runsReport(const Judgement& judged, const std::vector<Test>& tests, std::int32_t limitMs);
 
+// What tells each submission apart, in Markdown, with no time in it: the
+// part of the runs that the machine's load never changes, so the package
+// carries it (as kSummaryFile) and stays the same bytes from run to run.
+std::string runsSummary(const Judgement& judged, const std::vector<Test>& tests);
+
+// Where the package carries the summary: beside the format's own file,
+// which every judge's import leaves alone.
+inline constexpr char kSummaryFile[] = "submissions.md";
+
 // The report's first line, which tells a report the tool wrote.
 inline constexpr char kReportHeading[] = "# The jury submissions' runs";
 

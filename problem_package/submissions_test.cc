@@ -381,6 +381,14 @@ TEST(RunsTableTest, ShowsEachSubmissionsVerdictAndTimes) {
             "| big | AC 0.40 | TLE 1.20 | ?? 0.30 |\n"
             "| cycle\\|1 | AC 0.02 | **WA 0.02** | AC 0.01 |\n"
             "| tree | AC 0.03 | - | AC 0.01 |\n");
+  // The package's summary: what tells each apart, and never a time.
+  EXPECT_EQ(runsSummary(judged, tests),
+            "# What tells each jury submission apart\n\n"
+            "Each submission was run on every test as a judge runs it; a wrong one is told apart by its answer "
+            "alone. The times of the runs are in the report problem-package writes beside the package.\n\n"
+            "- accepted/root\\_check.cpp: AC on every test\n"
+            "- wrong\\_answer/also\\_checks\\_connectivity.cpp: told apart by WA on cycle\\|1\n"
+            "- wrong\\_answer/x.cpp: left out: no test tells it apart\n");
 }
 
 // Judged within a lower limit, a run over it that passed is over time, and
