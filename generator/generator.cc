@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "generator/random.h"
-#include "problem_package/test_names.h"
+#include "test_names/test_names.h"
 
 namespace generator {
 namespace {
@@ -608,7 +608,7 @@ TestLine testLine(const std::vector<std::string>& w, std::size_t number) {
   TestLine t;
   t.line = number;
   t.name = w[0];
-  if (const char* fault = problem_package::testNameFault(t.name)) throw LineFault{"the name " + t.name + ": " + fault};
+  if (const char* fault = test_names::testNameFault(t.name)) throw LineFault{"the name " + t.name + ": " + fault};
   if (w.size() < 2) throw LineFault{"the test " + t.name + " has no kind (the kinds: " + joined(testKinds()) + ")"};
   t.kind = w[1];
   for (std::size_t k = 2; k < w.size(); ++k) {
@@ -657,7 +657,7 @@ Parsed parseRecipe(std::string_view text) {
         continue;
       }
       TestLine t = testLine(w, number);
-      const auto [at, fresh] = nameAt.emplace(problem_package::foldedName(t.name), number);
+      const auto [at, fresh] = nameAt.emplace(test_names::foldedName(t.name), number);
       if (!fresh) throw LineFault{"the name " + t.name + " is taken, on line " + std::to_string(at->second)};
       recipe.tests.push_back(std::move(t));
     }

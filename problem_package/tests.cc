@@ -11,7 +11,7 @@
 #include "generator/folder.h"
 #include "problem_package/embedded_files.h"
 #include "problem_package/sha256.h"
-#include "problem_package/test_names.h"
+#include "test_names/test_names.h"
 #include "problem_package/zip_writer.h"
 #include "testlint/byte_source.h"
 #include "testlint/report.h"
@@ -28,7 +28,7 @@ std::string shown(const fs::path& path) { return format_text::shownText(path.str
 // A test's name becomes a path in the package, in every judge's file
 // system; false, with the reason on standard error, when it cannot.
 bool hasPlainName(const Test& t) {
-  const char* fault = testNameFault(t.name);
+  const char* fault = test_names::testNameFault(t.name);
   if (fault) std::fprintf(stderr, "%s: refused: %s\n", shown(t.file).c_str(), fault);
   return !fault;
 }
@@ -154,7 +154,7 @@ std::optional<std::vector<Test>> takeTests(const Options& o) {
       ok = false;
       continue;
     }
-    if (const auto [at, fresh] = byName.emplace(foldedName(name), p); !fresh) {
+    if (const auto [at, fresh] = byName.emplace(test_names::foldedName(name), p); !fresh) {
       const std::string other = at->second.stem().string();
       if (other == name) {
         std::fprintf(stderr, "%s: refused: %s is the test %s too\n", shown(p).c_str(), shown(at->second).c_str(),

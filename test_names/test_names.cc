@@ -1,8 +1,8 @@
-#include "problem_package/test_names.h"
+#include "test_names/test_names.h"
 
 #include <algorithm>
 
-namespace problem_package {
+namespace test_names {
 namespace {
 
 // The longest name of a test: its files in a package add ".ans" to it, and
@@ -52,4 +52,4 @@ std::string foldedName(std::string_view name) {
   return s;
 }
 
-}  // namespace problem_package
+}  // namespace test_names

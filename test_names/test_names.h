@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace problem_package {
+namespace test_names {
 
 // Why the name cannot be a test's, or null when it can.
 const char* testNameFault(std::string_view name);
@@ -14,4 +14,4 @@ const char* testNameFault(std::string_view name);
 // in case are one file on a file system that ignores case.
 std::string foldedName(std::string_view name);
 
-}  // namespace problem_package
+}  // namespace test_names

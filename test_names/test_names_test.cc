@@ -1,10 +1,10 @@
-#include "problem_package/test_names.h"
+#include "test_names/test_names.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace problem_package {
+namespace test_names {
 namespace {
 
 constexpr const char* kTaken = nullptr;
@@ -68,4 +68,4 @@ TEST(TestNames, TakeOnlyANameEveryJudgeCanKeepAsAFile) {
 TEST(TestNames, FoldOnlyTheLettersOfEachCase) { EXPECT_EQ(foldedName("@AZ[`az{09_-."), "@az[`az{09_-."); }
 
 }  // namespace
-}  // namespace problem_package
+}  // namespace test_names
