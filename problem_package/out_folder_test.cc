@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "problem_package/scratch_folder_test.h"
 #include "problem_package/sha256.h"
 #include "problem_package/zip_writer.h"
 
@@ -27,19 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder of its own for each test, as the current folder while it lasts.
-class OutFolderTest : public ::testing::Test {
+class OutFolderTest : public ScratchFolderTest {
  protected:
+  OutFolderTest() : ScratchFolderTest("out-folder-test") {}
   void SetUp() override {
-    char pattern[] = "/tmp/out-folder-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(root_);
+    ScratchFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     fs::create_directory("tests");
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
   }
 
   static void put(const fs::path& path, const std::string& bytes) {
@@ -91,8 +86,6 @@ class OutFolderTest : public ::testing::Test {
     return p;
   }
 
-  fs::path root_;
-  fs::path previous_;
 };
 
 // The package's files and manifest, as a table of what a setter may have

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "problem_package/scratch_folder_test.h"
+
 namespace problem_package {
 namespace {
 
@@ -23,14 +25,12 @@ namespace fs = std::filesystem;
 // A folder of its own for each test, as the setter's current folder while
 // it lasts; the submissions run on one test, the sample "1 2", whose answer
 // is 2 1.
-class SubmissionsTest : public ::testing::Test {
+class SubmissionsTest : public ScratchFolderTest {
  protected:
+  SubmissionsTest() : ScratchFolderTest("submissions-test") {}
   void SetUp() override {
-    char pattern[] = "/tmp/submissions-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(root_);
+    ScratchFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     fs::create_directory(root_ / "tmp");
     judging_.compiler = "g++";
     judging_.compile = {60, 0, 0};
@@ -39,10 +39,6 @@ class SubmissionsTest : public ::testing::Test {
     sample_.name = "sample";
     sample_.input = "1\r\n1 2\r\n";
     sample_.answer = "2 1\r\n";
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
   }
 
   // Checks the one accepted source on the sample: what was kept, and what
@@ -55,8 +51,6 @@ class SubmissionsTest : public ::testing::Test {
     return judged->kept;
   }
 
-  fs::path root_;
-  fs::path previous_;
   Judging judging_;
   problem_package::Test sample_;
 };

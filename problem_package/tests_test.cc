@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "problem_package/scratch_folder_test.h"
 #include "problem_package/sha256.h"
 
 namespace problem_package {
@@ -39,19 +40,13 @@ std::vector<std::string> sortedLines(const std::string& text) {
 
 // A folder of its own for each test, as the current folder while it lasts,
 // so that messages name the tests folder as the setter gave it: "tests".
-class TestsTest : public ::testing::Test {
+class TestsTest : public ScratchFolderTest {
  protected:
+  TestsTest() : ScratchFolderTest("tests-test") {}
   void SetUp() override {
-    char pattern[] = "/tmp/tests-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(root_);
+    ScratchFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     options_.tests = "tests";
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
   }
 
   static void make(const Entry& e) {
@@ -64,8 +59,6 @@ class TestsTest : public ::testing::Test {
     }
   }
 
-  fs::path root_;
-  fs::path previous_;
   Options options_;
 };
 
